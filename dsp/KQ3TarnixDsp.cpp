@@ -1,0 +1,192 @@
+// Construction, set-up for a configuration, and the reset that every prepare ends with.
+
+#include "dsp/KQ3TarnixDsp.h"
+
+#include "dsp/OutputCurve.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace VTA
+{
+
+namespace
+{
+    constexpr int32_t fixedLatency = 32; // samples at the host rate, at every rate
+
+    constexpr double twoPi = 6.283185307179586;
+
+    constexpr double smoothingTime = 0.05; // seconds, applied once per host-rate sample
+
+    // Oversampling keeps the oversampled rate between about 176 and 200 kHz.
+    constexpr double fourTimesBelow = 50000.0; // Hz
+    constexpr double twiceBelow = 100000.0;    // Hz
+
+    // Detector network and gain law.
+    constexpr double rectifierSlopeValue = -2.0134228187919465;
+    constexpr double detectorGainValue = 4.7;
+    constexpr double biasScaleValue = 1.0;
+    constexpr double detectorBiasValue = 7.0;
+    constexpr double detectorCurrentScaleValue = 0.19706827309236946;
+    constexpr double kneeSharpnessValue = 4.98;
+    constexpr double kneeOffsetValue = 0.7;
+    constexpr double gainExponentScaleValue = 39.119692371628375;
+
+    constexpr double dcBlockCutoff = 1.026144056040589; // Hz, at the host rate
+    constexpr double lowPassCutoff = 31200.0;           // Hz, at the oversampled rate
+    constexpr double maxCutoffShareOfNyquist = 0.995;
+
+    // Parameter state that the mapping gives for the parameters' defaults (Power, Limit and
+    // Link on, Ext SC off, Gain 0.5, Ratio 0, Attack and Release 0.5, Output 0.611f).
+    constexpr double defaultRatioFactor = 0.9092723643621847; // 10022 / 11022
+    constexpr double defaultOutputGain = 1.0249107415314254;
+    constexpr float defaultTimeValue = 0.5f;
+
+    double smaller (double a, double b) noexcept { return a < b ? a : b; }
+
+    // One-pole coefficient for a time constant of tau seconds at the given rate.
+    double onePole (double tau, double rate) { return 1.0 - std::exp (-1.0 / (tau * rate)); }
+}
+
+KQ3TarnixDsp::KQ3TarnixDsp (const void* /* owner: the processor; the engine needs nothing of it */)
+    : upsamplingDelay (new RingBufferSet()),
+      downsamplingDelay (new RingBufferSet()),
+      dryDelay (new RingBufferSet())
+{
+    latency = fixedLatency;
+    resetParameterState();
+}
+
+KQ3TarnixDsp::~KQ3TarnixDsp()
+{
+    for (RingBufferSet* set : { upsamplingDelay, downsamplingDelay, dryDelay })
+    {
+        if (set != nullptr)
+        {
+            set->destroyChain();
+            delete set;
+        }
+    }
+}
+
+int KQ3TarnixDsp::activeInputChannels() const noexcept
+{
+    return numInputChannels < 0 ? 0 : (numInputChannels > maxInputChannels ? maxInputChannels : numInputChannels);
+}
+
+int KQ3TarnixDsp::activeMainChannels() const noexcept
+{
+    const int outs = numOutputChannels < 0 ? 0 : (numOutputChannels > maxMainChannels ? maxMainChannels : numOutputChannels);
+    const int ins = activeInputChannels();
+    return ins < outs ? ins : outs;
+}
+
+void KQ3TarnixDsp::prepare (double newSampleRate, int newBlockSize, int newNumInputChannels, int newNumOutputChannels)
+{
+    // Exact on purpose (a NaN rate never compares equal); a changed configuration also
+    // returns the parameter state to its start values, which the processor then resends.
+    const bool changed = ! (newSampleRate == sampleRate)
+                         || newNumInputChannels != numInputChannels
+                         || newNumOutputChannels != numOutputChannels
+                         || newBlockSize != blockSize;
+    if (changed)
+    {
+        blockSize = newBlockSize;
+        sampleRate = newSampleRate;
+        numInputChannels = newNumInputChannels;
+        numOutputChannels = newNumOutputChannels;
+        setUp();
+    }
+    reset();
+}
+
+void KQ3TarnixDsp::setUp()
+{
+    const double fs = sampleRate;
+
+    smoothingCoeff = onePole (smoothingTime, fs);
+    numSmoothed = numSmoothedValues;
+
+    oversampling = fs < fourTimesBelow ? 4 : (fs < twiceBelow ? 2 : 1);
+    const double fo = oversampling * fs;
+
+    FilterDesign::design (oversampling, upsamplingFir, downsamplingFir);
+
+    // Each renewal replaces the member at once, so a later allocation failure leaves the
+    // engine owning only valid sets.
+    const int mains = activeMainChannels();
+    upsamplingDelay = upsamplingDelay->renew (activeInputChannels(), upsamplingHistoryLength);
+    downsamplingDelay = downsamplingDelay->renew (mains, 32 * oversampling + 1);
+    dryDelay = dryDelay->renew (mains, dryDelayLength);
+
+    rectifierSlope = rectifierSlopeValue;
+    detectorGain = detectorGainValue;
+    biasScale = biasScaleValue;
+    detectorBias = detectorBiasValue;
+    detectorCurrentScale = detectorCurrentScaleValue;
+    kneeSharpness = kneeSharpnessValue;
+    kneeOffset = kneeOffsetValue;
+    gainExponentScale = gainExponentScaleValue;
+
+    chebyshevToPolynomial (outputCurveOrder, curveCoefficients);
+    findPolynomialExtrema (outputCurveOrder, curveCoefficients, &curveInputMin, &curveInputMax);
+
+    {
+        const double w = twoPi * smaller (dcBlockCutoff, maxCutoffShareOfNyquist * fs / 2.0) / fs;
+        const double c = std::cos (w);
+        const double s = std::sin (w);
+        const double d = s + 1.0 + c;
+        dcBlockB0 = (c + 1.0) / d;
+        dcBlockB1 = (-1.0 - c) / d;
+        dcBlockA1 = (s - 1.0 - c) / d;
+    }
+    {
+        const double w = twoPi * smaller (lowPassCutoff, maxCutoffShareOfNyquist * fo / 2.0) / fo;
+        const double c = std::cos (w);
+        const double s = std::sin (w);
+        const double d = s + 1.0 + c;
+        lowPassB0 = s / d;
+        lowPassB1 = s / d;
+        lowPassA1 = (s - 1.0 - c) / d;
+    }
+
+    resetParameterState();
+    updateTimeCoefficients();
+}
+
+void KQ3TarnixDsp::resetParameterState() noexcept
+{
+    powerOn = true;
+    targets[power] = 1.0;
+    targets[limit] = 1.0;
+    targets[gain] = 0.0;
+    targets[ratio] = defaultRatioFactor;
+    targets[output] = defaultOutputGain;
+    targets[link] = 1.0;
+    targets[extSc] = 0.0;
+    attackValue = defaultTimeValue;
+    releaseValue = defaultTimeValue;
+}
+
+void KQ3TarnixDsp::reset() noexcept
+{
+    for (int j = 0; j < numSmoothedValues; ++j)
+        smoothed[j] = targets[j];
+
+    for (RingBufferSet* set : { upsamplingDelay, downsamplingDelay, dryDelay })
+        set->clear();
+
+    for (int c = 0; c < maxMainChannels; ++c)
+    {
+        lowPassState[c] = 0.0;
+        dcBlockState[c] = 0.0;
+        releaseState[c] = 0.0;
+        controlState[c] = 0.0;
+    }
+
+    // Entries above the main channels keep their values; they are never read.
+    for (int c = 0; c < activeMainChannels(); ++c)
+        gainState[c] = 1.0;
+}
+
+} // namespace VTA

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "dsp/BaseDsp.h"
+#include "dsp/FilterDesign.h"
+#include "dsp/RingBufferSet.h"
+
+#include <cstdint>
+
+namespace VTA
+{
+
+// The product's compressor: a feedback compressor running at 4, 2 or 1 times the host
+// rate, with a side-chain input, a fixed 32-sample latency and a dry path delayed to
+// match. Double precision inside; the float entry points convert only on entry and exit.
+//
+// The fields are public: they are the engine's data model, which the set-up, mapping,
+// processing and meter code (one file each) and the tests all read by name.
+class KQ3TarnixDsp : public BaseDsp
+{
+public:
+    // Capacity of the per-channel state and the per-block scratch.
+    static constexpr int maxMainChannels = 8;
+    static constexpr int maxInputChannels = 16;
+
+    // Elements of `smoothed` and `targets`.
+    enum Smoothed : int
+    {
+        power,  // wet/dry crossfade
+        limit,  // weighting of the gain cell
+        gain,   // gain offset
+        ratio,  // ratio factor
+        output, // output gain
+        link,   // stereo-link blend
+        extSc,  // detector input blend from main to side-chain
+        numSmoothedValues
+    };
+
+    // Parameter slots.
+    enum Slot : int
+    {
+        powerSlot,
+        limitSlot,
+        linkSlot,
+        gainSlot,
+        ratioSlot,
+        attackSlot,
+        releaseSlot,
+        outputSlot,
+        extScSlot
+    };
+
+    static constexpr int dryDelayLength = 32;
+    static constexpr int upsamplingHistoryLength = FilterDesign::tapsPerPhase;
+
+    // Knob taper shared by Ratio, Attack and Output, over a position 0..10.
+    static double taper (double position) noexcept;
+
+    explicit KQ3TarnixDsp (const void* owner);
+    ~KQ3TarnixDsp() override;
+
+    KQ3TarnixDsp (const KQ3TarnixDsp&) = delete;
+    KQ3TarnixDsp& operator= (const KQ3TarnixDsp&) = delete;
+
+    void prepare (double newSampleRate, int newBlockSize, int newNumInputChannels, int newNumOutputChannels) override;
+    void setParameter (int slot, float value) override;
+
+    void process (int numSamples, const float* const* inputs, float* const* outputs) override;
+    void process (int numSamples, const double* const* inputs, double* const* outputs) override;
+    void processBypassed (int numSamples, const float* const* inputs, float* const* outputs) override;
+    void processBypassed (int numSamples, const double* const* inputs, double* const* outputs) override;
+
+    double getMeterValue (int meterId) const override;
+    double getOutputValue (int outputSlotIndex) const override;
+
+    int32_t blockSize = 0;
+    double sampleRate = 0.0;
+    int32_t numInputChannels = 0;
+    int32_t numOutputChannels = 0;
+    bool powerOn = true;
+    float attackValue = 0.5f;
+    float releaseValue = 0.5f;
+    int64_t numSmoothed = numSmoothedValues;
+    double smoothingCoeff = 1.0;
+    double smoothed[numSmoothedValues] = {};
+    double targets[numSmoothedValues] = {};
+    int32_t oversampling = 1;
+    double upsamplingFir[FilterDesign::maxOversampling * FilterDesign::tapsPerPhase] = {};
+    double downsamplingFir[FilterDesign::maxDownsamplingTaps] = {};
+    RingBufferSet* upsamplingDelay = nullptr;
+    RingBufferSet* downsamplingDelay = nullptr;
+    RingBufferSet* dryDelay = nullptr;
+    double rectifierSlope = 0.0;
+    double detectorGain = 0.0;
+    double biasScale = 0.0;
+    double detectorBias = 0.0;
+    double detectorCurrentScale = 0.0;
+    double kneeSharpness = 0.0;
+    double kneeOffset = 0.0;
+    double releaseState[maxMainChannels] = {};
+    double controlState[maxMainChannels] = {};
+    double releaseCoeff = 1.0;
+    double releaseCouplingCoeff = 1.0;
+    double attackCoeff = 1.0;
+    double attackCouplingCoeff = 1.0;
+    double controlScale = 0.016015530211113807;
+    double gainState[maxMainChannels] = {};
+    double gainExponentScale = 0.0;
+    double curveCoefficients[6] = {};
+    double curveInputMin = 0.0;
+    double curveInputMax = 0.0;
+    double dcBlockState[maxMainChannels] = {};
+    double dcBlockB0 = 0.0, dcBlockB1 = 0.0, dcBlockA1 = 0.0;
+    double lowPassState[maxMainChannels] = {};
+    double lowPassB0 = 0.0, lowPassB1 = 0.0, lowPassA1 = 0.0;
+
+private:
+    void setUp();
+    void reset() noexcept;
+    void resetParameterState() noexcept;
+    void updateTimeCoefficients() noexcept;
+
+    // Channel counts of the last prepare limited to the engine's capacity: nothing beyond
+    // them is read or written.
+    int activeInputChannels() const noexcept;
+    int activeMainChannels() const noexcept;
+
+    template <typename Sample>
+    void processSamples (int numSamples, const Sample* const* inputs, Sample* const* outputs) noexcept;
+
+    template <typename Sample>
+    void bypassSamples (int numSamples, const Sample* const* inputs, Sample* const* outputs) noexcept;
+};
+
+} // namespace VTA

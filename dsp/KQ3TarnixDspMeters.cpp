@@ -1,0 +1,76 @@
+// Display values of the control state: the gain-reduction and threshold meters and the
+// output slot that the processor writes into its "Gain Reduction" parameter.
+
+#include "dsp/KQ3TarnixDsp.h"
+
+#include <cmath>
+
+namespace VTA
+{
+
+namespace
+{
+    enum MeterId
+    {
+        gainReductionMeter = 0,
+        thresholdMeter = 1
+    };
+
+    constexpr int gainReductionOutput = 0;
+
+    // Control states at the breakpoints of the gain-reduction meter (value 0, 1/3, 2/3,
+    // 1): -17.856, -8.928, -5.952 and -2.976 dB of gain from the control state.
+    constexpr double fullReduction = -3.2812;
+    constexpr double twoThirdsReduction = -1.6406;
+    constexpr double oneThirdReduction = -1.0938;
+    constexpr double noReduction = -0.5469;
+
+    constexpr double oneThird = 1.0 / 3.0;
+    constexpr double twoThirds = 2.0 / 3.0;
+
+    double segment (double m, double lo, double hi, double base) noexcept
+    {
+        return (m - lo) * (oneThird / (hi - lo)) + base;
+    }
+}
+
+double KQ3TarnixDsp::getMeterValue (int meterId) const
+{
+    if (! powerOn)
+        return 1.0;
+
+    const int ins = numInputChannels;
+    const int outs = numOutputChannels;
+    const int n = ins < outs ? ins : outs;
+    // With two channels or more the deeper reduction of the first two wins.
+    const double m = (n < 2 || controlState[0] < controlState[1]) ? controlState[0] : controlState[1];
+
+    double value = 0.0;
+    if (meterId == thresholdMeter)
+    {
+        value = std::exp (m * (gainExponentScale * controlScale));
+    }
+    else if (meterId == gainReductionMeter)
+    {
+        if (m <= fullReduction)
+            value = 0.0;
+        else if (m < twoThirdsReduction)
+            value = segment (m, fullReduction, twoThirdsReduction, 0.0);
+        else if (m < oneThirdReduction)
+            value = segment (m, twoThirdsReduction, oneThirdReduction, oneThird);
+        else if (m < noReduction)
+            value = segment (m, oneThirdReduction, noReduction, twoThirds);
+        else
+            value = 1.0;
+    }
+
+    // The meters show single-precision values.
+    return static_cast<double> (static_cast<float> (value));
+}
+
+double KQ3TarnixDsp::getOutputValue (int outputSlotIndex) const
+{
+    return outputSlotIndex == gainReductionOutput ? 1.0 - getMeterValue (gainReductionMeter) : 0.0;
+}
+
+} // namespace VTA

@@ -1,0 +1,3 @@
+/* FST declares the whole ABI in one header; see aeffect.h for our corrections. */
+#pragma once
+#include "aeffect.h"

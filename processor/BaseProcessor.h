@@ -1,0 +1,100 @@
+#pragma once
+
+#include "dsp/BaseDsp.h"
+#include "processor/ProgramRecord.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+
+namespace VTA
+{
+
+// The audio processor of this family of plug-ins: the parameter tree, the slot tables
+// that map parameters onto the engine, the factory programs, the engine and the
+// per-block hand-over between them.
+class BaseProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int maxSlots = 64;
+    static constexpr int maxPrograms = 32;
+
+    using StringFromValue = std::function<juce::String (float value, int maximumLength)>;
+    using ValueFromString = std::function<float (const juce::String& text)>;
+
+    explicit BaseProcessor (const BusesProperties& buses);
+    ~BaseProcessor() override;
+
+    // Own hooks, in this order.
+    virtual void createParameters() = 0;
+    virtual void parameterApplied (int slot, float value);
+    virtual void createPrograms();
+    virtual void setParameterValue (int slot, float value);
+
+    // juce::AudioProcessor
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    bool supportsDoublePrecisionProcessing() const override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Hands every changed input value to the engine, then publishes the engine's output
+    // values into their meter parameters.
+    void syncParameters();
+
+    // Parameter registration, used by createParameters.
+    void addFloatParameter (int slot, const juce::String& id, float defaultValue,
+                            StringFromValue stringFromValue, ValueFromString valueFromString, bool isMeta);
+    void addChoiceParameter (int slot, const juce::String& id, int defaultIndex);
+    void addOutputParameter (int slot, const juce::String& id, juce::AudioProcessorParameter::Category category);
+
+    // The shared "Off" / "On" list of every choice parameter.
+    static const juce::StringArray& offOnChoices();
+
+    // Members, in this order.
+    bool programChangeBlocked = true;
+    bool configChanged = false;
+    juce::String outputParamIds[maxSlots];
+    int numOutputParams = 0;
+    std::atomic<float>* inputValues[maxSlots] {};
+    float lastInputValues[maxSlots] {};
+    int numInputParams = 0;
+    ProgramRecord programs[maxPrograms];
+    int numPrograms = 0;
+    int currentProgram = 0;
+    BaseDsp* dspEngine = nullptr;
+    juce::AudioProcessorValueTreeState apvts;
+    juce::String inputParamIds[maxSlots];
+    std::atomic<double> preparedSampleRate { 0.0 };
+    std::atomic<int> preparedBlockSize { 0 };
+    std::atomic<int> preparedNumInputs { 0 };
+    std::atomic<int> preparedNumOutputs { 0 };
+
+private:
+    template <typename Sample>
+    void processBlockWithEngine (juce::AudioBuffer<Sample>& buffer);
+
+    template <typename Sample>
+    void processBlockBypassedWithEngine (juce::AudioBuffer<Sample>& buffer);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseProcessor)
+};
+
+} // namespace VTA

@@ -1,0 +1,58 @@
+#include "processor/BaseProcessor.h"
+
+namespace VTA
+{
+
+int BaseProcessor::getNumPrograms() { return numPrograms; }
+
+int BaseProcessor::getCurrentProgram() { return currentProgram; }
+
+void BaseProcessor::setCurrentProgram (int index)
+{
+    // Hosts select a program right after creating an instance, before its state is restored
+    // or it has processed anything; that first selection would overwrite a restored state.
+    if (programChangeBlocked)
+    {
+        programChangeBlocked = false;
+        return;
+    }
+
+    const auto count = juce::jmin (numPrograms, maxPrograms);
+
+    // No programs: nothing to select (the flag is already clear).
+    if (count <= 0)
+        return;
+
+    const auto i = juce::jlimit (0, count - 1, index);
+    currentProgram = i;
+
+    const auto& program = programs[i];
+    const auto numValues = juce::jmin (program.numValues, numInputParams, ProgramRecord::maxValues);
+
+    // Value notifications only, no gesture: a program change is not an edit by the user.
+    for (int slot = 0; slot < numValues; ++slot)
+    {
+        if (auto* parameter = apvts.getParameter (inputParamIds[slot]))
+        {
+            parameter->setValue (program.values[slot]);
+            parameter->sendValueChangedMessageToListeners (program.values[slot]);
+        }
+    }
+
+    programChangeBlocked = false;
+}
+
+const juce::String BaseProcessor::getProgramName (int index)
+{
+    const auto count = juce::jmin (numPrograms, maxPrograms);
+
+    // No programs: no name.
+    if (count <= 0)
+        return {};
+
+    return programs[juce::jlimit (0, count - 1, index)].name;
+}
+
+void BaseProcessor::changeProgramName (int, const juce::String&) {}
+
+} // namespace VTA

@@ -1,0 +1,62 @@
+#include "processor/KQ3TarnixProcessor.h"
+
+#include "dsp/KQ3TarnixDsp.h"
+#include "processor/ParameterLink.h"
+
+namespace VTA
+{
+
+juce::AudioProcessor::BusesProperties KQ3TarnixProcessor::makeBuses()
+{
+    return BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+        .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+}
+
+KQ3TarnixProcessor::KQ3TarnixProcessor()
+    : BaseProcessor (makeBuses())
+{
+    dspEngine = new KQ3TarnixDsp (this);
+    createParameters();
+    apvts.state = juce::ValueTree ("OK");
+    createPrograms();
+}
+
+KQ3TarnixProcessor::~KQ3TarnixProcessor()
+{
+    delete parameterLink;
+    parameterLink = nullptr;
+    delete dspEngine;
+    dspEngine = nullptr;
+}
+
+juce::AudioProcessorEditor* KQ3TarnixProcessor::createEditor()
+{
+    return BaseProcessor::createEditor();
+}
+
+bool KQ3TarnixProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto mainInput = layouts.getMainInputChannelSet();
+    const auto mainOutput = layouts.getMainOutputChannelSet();
+    const auto sidechain = layouts.inputBuses.size() > 1 ? layouts.getChannelSet (true, 1)
+                                                         : juce::AudioChannelSet::disabled();
+
+    if (mainInput == juce::AudioChannelSet::disabled() || mainOutput == juce::AudioChannelSet::disabled())
+        return false;
+
+    const auto sidechainFits = sidechain.size() <= 2;
+
+    if (mainInput.size() == 2 && sidechainFits && mainOutput.size() == 2)
+        return true;
+
+    return mainInput.size() == 1 && sidechainFits && mainOutput.size() == 1;
+}
+
+} // namespace VTA
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VTA::KQ3TarnixProcessor();
+}

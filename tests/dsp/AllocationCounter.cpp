@@ -1,0 +1,49 @@
+#include "AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+    std::atomic<std::size_t> allocationCount { 0 };
+    std::atomic<long long> liveCount { 0 };
+
+    void* allocate (std::size_t size)
+    {
+        void* p = std::malloc (size == 0 ? 1 : size);
+        if (p == nullptr)
+            throw std::bad_alloc();
+        allocationCount.fetch_add (1, std::memory_order_relaxed);
+        liveCount.fetch_add (1, std::memory_order_relaxed);
+        return p;
+    }
+
+    void release (void* p) noexcept
+    {
+        if (p == nullptr)
+            return;
+        liveCount.fetch_sub (1, std::memory_order_relaxed);
+        std::free (p);
+    }
+}
+
+std::size_t AllocationCounter::allocations() noexcept { return allocationCount.load(); }
+long long AllocationCounter::live() noexcept { return liveCount.load(); }
+
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try { return allocate (size); } catch (...) { return nullptr; }
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try { return allocate (size); } catch (...) { return nullptr; }
+}
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { release (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { release (p); }

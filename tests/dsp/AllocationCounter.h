@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+// The test binary replaces the global allocation functions to count calls; nothing else
+// changes about them.
+namespace AllocationCounter
+{
+    // Allocations since the start of the program.
+    std::size_t allocations() noexcept;
+
+    // Allocations not yet freed.
+    long long live() noexcept;
+}

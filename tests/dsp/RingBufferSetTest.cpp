@@ -1,0 +1,92 @@
+#include "dsp/RingBufferSet.h"
+
+#include "AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+using VTA::RingBufferSet;
+
+namespace
+{
+    // Renews an empty set into a real one, the way the engine does, and returns it.
+    RingBufferSet* freshSet (int channels, int length)
+    {
+        auto* empty = new RingBufferSet();
+        return empty->renew (channels, length);
+    }
+}
+
+class RingBufferDelay : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P (RingBufferDelay, ReadBeforePushDelaysByExactlyTheLength)
+{
+    const int length = GetParam();
+    RingBufferSet* set = freshSet (2, length);
+
+    for (int k = 0; k < 5 * length + 3; ++k)
+        for (int c = 0; c < 2; ++c)
+        {
+            const double expected = k < length ? 0.0 : 100.0 * c + (k - length) + 1;
+            EXPECT_EQ (set->delayed (c), expected) << "sample " << k << " channel " << c;
+            set->push (c, 100.0 * c + k + 1);
+        }
+
+    // Every sample is stored twice, L entries apart.
+    for (int c = 0; c < 2; ++c)
+        for (int q = 0; q < length; ++q)
+            EXPECT_EQ (set->buffers[c][q], set->buffers[c][q + length]);
+
+    // The run: entry k = 0 is the oldest, entry k >= 1 the value pushed k pushes ago.
+    const double newest = 5 * length + 3;
+    for (int k = 1; k < length; ++k)
+        EXPECT_EQ (set->run (0)[length - k], newest - (k - 1));
+    EXPECT_EQ (set->run (0)[length], newest - (length - 1));
+
+    delete set;
+}
+
+INSTANTIATE_TEST_SUITE_P (Lengths, RingBufferDelay, ::testing::Values (1, 2, 32, 33, 129));
+
+TEST (RingBufferSet, RenewalKeepsOnePredecessorAndFreesTheOlderOne)
+{
+    auto* construction = new RingBufferSet();
+    RingBufferSet* first = construction->renew (2, 32);
+    EXPECT_EQ (first->previous, construction);
+    EXPECT_EQ (first->numChannels, 2);
+    EXPECT_EQ (first->length, 32);
+
+    first->push (0, 1.0);
+    RingBufferSet* second = first->renew (3, 33);
+    EXPECT_EQ (second->previous, first);
+    EXPECT_EQ (first->previous, nullptr) << "the construction set is freed by the second renewal";
+    EXPECT_EQ (second->writePositions[0], 0);
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < 66; ++i)
+            EXPECT_EQ (second->buffers[c][i], 0.0);
+
+    // From then on the number of live allocations stays the same: each renewal frees as
+    // much as it creates.
+    RingBufferSet* current = second->renew (3, 33);
+    const long long liveAfterThird = AllocationCounter::live();
+    for (int i = 0; i < 10; ++i)
+        current = current->renew (3, 33);
+    EXPECT_EQ (AllocationCounter::live(), liveAfterThird);
+
+    const long long liveBeforeDelete = AllocationCounter::live();
+    delete current; // frees its storage and its predecessor
+    EXPECT_EQ (liveBeforeDelete - AllocationCounter::live(), 2 * (1 + 1 + 1 + 3));
+}
+
+TEST (RingBufferSet, ClearZerosLinesAndPositions)
+{
+    RingBufferSet* set = freshSet (1, 4);
+    for (int k = 0; k < 3; ++k)
+        set->push (0, 5.0);
+    set->clear();
+    EXPECT_EQ (set->writePositions[0], 0);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (set->buffers[0][i], 0.0);
+    delete set;
+}

@@ -1,0 +1,190 @@
+#include "VstTestHost.h"
+
+#include <cstring>
+#include <dlfcn.h>
+#include <map>
+#include <stdexcept>
+
+namespace kq3test
+{
+
+namespace
+{
+    using PluginMain = AEffect* (*) (audioMasterCallback);
+
+    std::mutex registryLock;
+    std::map<AEffect*, VstTestHost*> hostsByEffect;
+    VstTestHost* hostBeingCreated = nullptr;
+
+    VstTestHost* findHost (AEffect* effect)
+    {
+        std::lock_guard<std::mutex> lock (registryLock);
+        auto found = hostsByEffect.find (effect);
+        return found != hostsByEffect.end() ? found->second : hostBeingCreated;
+    }
+}
+
+std::string VstTestHost::defaultModulePath()
+{
+    if (const char* fromEnvironment = std::getenv ("KQ3_MODULE"))
+        return fromEnvironment;
+
+    return KQ3_BUILT_MODULE;
+}
+
+VstTestHost::VstTestHost (const std::string& modulePath)
+{
+    library = dlopen (modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+
+    if (library == nullptr)
+        throw std::runtime_error (std::string ("cannot load module: ") + dlerror());
+
+    auto main = reinterpret_cast<PluginMain> (dlsym (library, "VSTPluginMain"));
+
+    if (main == nullptr)
+        throw std::runtime_error ("module exports no VSTPluginMain");
+
+    {
+        std::lock_guard<std::mutex> lock (registryLock);
+        hostBeingCreated = this;
+    }
+
+    aeffect = main (&VstTestHost::hostCallback);
+
+    std::lock_guard<std::mutex> lock (registryLock);
+    hostBeingCreated = nullptr;
+
+    if (aeffect == nullptr || aeffect->magic != effectMagic)
+        throw std::runtime_error ("VSTPluginMain returned no effect");
+
+    hostsByEffect[aeffect] = this;
+}
+
+VstTestHost::~VstTestHost()
+{
+    if (aeffect != nullptr)
+    {
+        stop();
+        dispatch (op::close);
+
+        std::lock_guard<std::mutex> lock (registryLock);
+        hostsByEffect.erase (aeffect);
+    }
+
+    if (library != nullptr)
+        dlclose (library);
+}
+
+intptr_t VstTestHost::dispatch (int opcode, int index, intptr_t value, void* ptr, float opt)
+{
+    return aeffect->dispatcher (aeffect, opcode, index, value, ptr, opt);
+}
+
+std::string VstTestHost::dispatchString (int opcode, int index)
+{
+    char text[256] = {};
+    dispatch (opcode, index, 0, text);
+    return text;
+}
+
+void VstTestHost::start (double rate, int size)
+{
+    sampleRate = rate;
+    blockSize = size;
+
+    if (! opened)
+    {
+        dispatch (op::open);
+        opened = true;
+    }
+
+    dispatch (op::setSampleRate, 0, 0, nullptr, (float) rate);
+    dispatch (op::setBlockSize, 0, size);
+    dispatch (op::mainsChanged, 0, 1);
+}
+
+void VstTestHost::stop()
+{
+    if (opened)
+        dispatch (op::mainsChanged, 0, 0);
+}
+
+template <typename Sample>
+static std::vector<Sample*> pointersTo (std::vector<std::vector<Sample>>& channels)
+{
+    std::vector<Sample*> pointers;
+
+    for (auto& channel : channels)
+        pointers.push_back (channel.data());
+
+    return pointers;
+}
+
+void VstTestHost::processFloat (std::vector<std::vector<float>>& inputs, std::vector<std::vector<float>>& outputs)
+{
+    auto in = pointersTo (inputs);
+    auto out = pointersTo (outputs);
+    aeffect->processReplacing (aeffect, in.data(), out.data(), (int) outputs.front().size());
+}
+
+void VstTestHost::processDouble (std::vector<std::vector<double>>& inputs, std::vector<std::vector<double>>& outputs)
+{
+    auto in = pointersTo (inputs);
+    auto out = pointersTo (outputs);
+    aeffect->processDoubleReplacing (aeffect, in.data(), out.data(), (int) outputs.front().size());
+}
+
+std::vector<HostCall> VstTestHost::calls() const
+{
+    std::lock_guard<std::mutex> lock (callLock);
+    return recorded;
+}
+
+std::vector<HostCall> VstTestHost::callsWith (int opcode) const
+{
+    std::vector<HostCall> matching;
+
+    for (const auto& call : calls())
+        if (call.opcode == opcode)
+            matching.push_back (call);
+
+    return matching;
+}
+
+void VstTestHost::clearCalls()
+{
+    std::lock_guard<std::mutex> lock (callLock);
+    recorded.clear();
+}
+
+VstIntPtr VstTestHost::hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
+{
+    if (auto* host = findHost (effect))
+        return host->answer (opcode, index, value, ptr, opt);
+
+    return opcode == hostOp::version ? 2400 : 0;
+}
+
+intptr_t VstTestHost::answer (int opcode, int index, intptr_t value, void* ptr, float opt)
+{
+    {
+        std::lock_guard<std::mutex> lock (callLock);
+        recorded.push_back ({ opcode, index, value, opt });
+    }
+
+    switch (opcode)
+    {
+        case hostOp::version:                return 2400;
+        case hostOp::getSampleRate:          return (intptr_t) sampleRate;
+        case hostOp::getBlockSize:           return blockSize;
+        case hostOp::getCurrentProcessLevel: return 2; // realtime
+        case hostOp::ioChanged:              return 1;
+        case hostOp::sizeWindow:             return 1;
+        case hostOp::getVendorString:        std::strcpy (static_cast<char*> (ptr), "Vantrel Test"); return 1;
+        case hostOp::getProductString:       std::strcpy (static_cast<char*> (ptr), "kq3 test host"); return 1;
+        case hostOp::getVendorVersion:       return 1;
+        default:                             return 0;
+    }
+}
+
+} // namespace kq3test

@@ -1,0 +1,224 @@
+#include "RecordingEngine.h"
+#include "processor/BaseProcessor.h"
+#include "processor/NearlyEqual.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+    using kq3test::RecordingEngine;
+    using Sent = std::vector<std::pair<int, float>>;
+
+    // A processor of this family with two controls and one meter, driving a recording engine.
+    class TestProcessor : public VTA::BaseProcessor
+    {
+    public:
+        TestProcessor()
+            : BaseProcessor (BusesProperties()
+                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+        {
+            dspEngine = engine = new RecordingEngine();
+            createParameters();
+            apvts.state = juce::ValueTree ("OK");
+        }
+
+        ~TestProcessor() override { delete dspEngine; }
+
+        void createParameters() override
+        {
+            addOutputParameter (0, "Meter", juce::AudioProcessorParameter::genericParameter);
+            addFloatParameter (0, "First", 0.5f, {}, {}, false);
+            addFloatParameter (1, "Second", 0.25f, {}, {}, false);
+        }
+
+        bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
+
+        void set (const juce::String& id, float value) { apvts.getParameter (id)->setValueNotifyingHost (value); }
+
+        void block()
+        {
+            juce::AudioBuffer<float> buffer (2, 16);
+            juce::MidiBuffer midi;
+            processBlock (buffer, midi);
+        }
+
+        RecordingEngine* engine = nullptr;
+    };
+
+    // Records what listeners of one parameter hear, in order.
+    struct EventLog : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float value) override { events.push_back ("value " + std::to_string (value)); }
+        void parameterGestureChanged (int, bool starting) override { events.push_back (starting ? "begin" : "end"); }
+        std::vector<std::string> events;
+    };
+
+    class SyncParametersTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { processor.prepareToPlay (44100.0, 512); processor.block(); processor.engine->sent.clear(); }
+
+        TestProcessor processor;
+    };
+}
+
+TEST_F (SyncParametersTest, QuietBlockSendsNothingButStillWritesTheMeterAsOneGesture)
+{
+    EventLog log;
+    auto* meter = processor.apvts.getParameter ("Meter");
+    meter->addListener (&log);
+    processor.engine->outputValue = 0.75;
+
+    processor.block();
+
+    meter->removeListener (&log);
+    EXPECT_TRUE (processor.engine->sent.empty());
+    EXPECT_EQ (log.events, (std::vector<std::string> { "begin", "value " + std::to_string (0.75f), "end" }));
+    EXPECT_FLOAT_EQ (meter->getValue(), 0.75f);
+}
+
+TEST_F (SyncParametersTest, SmallStepsAreSentOnceTheirSumReachesTheThreshold)
+{
+    processor.set ("First", 0.50006f);
+    processor.block();
+    EXPECT_TRUE (processor.engine->sent.empty());
+
+    processor.set ("First", 0.50012f);
+    processor.block();
+    EXPECT_EQ (processor.engine->sent, (Sent { { 0, 0.50012f } }));
+
+    processor.block();
+    EXPECT_EQ (processor.engine->sent.size(), 1u);
+}
+
+TEST (SyncParameters, FirstBlockSendsOnlyValuesThatDifferFromTheirDefaults)
+{
+    TestProcessor processor;
+    processor.set ("Second", 0.75f);
+    processor.prepareToPlay (44100.0, 512);
+    processor.block();
+
+    EXPECT_EQ (processor.engine->sent, (Sent { { 1, 0.75f } }));
+}
+
+namespace
+{
+    struct PreparationCase
+    {
+        const char* name;
+        double secondRate;
+        int secondBlockSize;
+        bool resendsAll;
+    };
+
+    const PreparationCase preparationCases[] = {
+        // The engine re-runs its whole set-up on any difference in the rate, so even the
+        // nearest double forces every parameter to be sent again.
+        { "same configuration",      44100.0,                          512,  false },
+        { "next double up",          std::nextafter (44100.0, 1.0e9),  512,  true },
+        { "two units in last place", std::nextafter (std::nextafter (44100.0, 1.0e9), 1.0e9), 512, true },
+        { "44100.001",               44100.001,                        512,  true },
+        { "new block size",          44100.0,                          256,  true },
+    };
+
+    class PreparationTest : public ::testing::TestWithParam<PreparationCase> {};
+}
+
+TEST_P (PreparationTest, ChangedConfigurationSendsEverySlotOnce)
+{
+    const auto& c = GetParam();
+    TestProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+    processor.block();
+    processor.engine->sent.clear();
+
+    processor.prepareToPlay (c.secondRate, c.secondBlockSize);
+    processor.block();
+    processor.block();
+
+    EXPECT_EQ (processor.engine->prepares.size(), 2u) << c.name;
+    EXPECT_EQ (processor.engine->sent, c.resendsAll ? (Sent { { 0, 0.5f }, { 1, 0.25f } }) : Sent {}) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, PreparationTest, ::testing::ValuesIn (preparationCases));
+
+TEST (SyncParameters, FewerInputChannelsSendEverySlotOnce)
+{
+    TestProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+    processor.block();
+    processor.engine->sent.clear();
+
+    auto layout = processor.getBusesLayout();
+    layout.inputBuses.getReference (0) = juce::AudioChannelSet::mono();
+    layout.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
+    ASSERT_TRUE (processor.setBusesLayout (layout));
+    processor.prepareToPlay (44100.0, 512);
+    processor.block();
+
+    EXPECT_EQ (processor.engine->prepares.back().numInputs, 1);
+    EXPECT_EQ (processor.engine->sent.size(), 2u);
+}
+
+TEST (SyncParameters, ZeroRateCountsAsNeverPrepared)
+{
+    TestProcessor processor;
+    processor.prepareToPlay (0.0, 512);
+    processor.block();
+    EXPECT_FALSE (processor.programChangeBlocked);
+
+    processor.prepareToPlay (48000.0, 512);
+
+    EXPECT_TRUE (processor.programChangeBlocked);
+    EXPECT_FALSE (processor.configChanged);
+    EXPECT_EQ (processor.preparedSampleRate.load(), 48000.0);
+}
+
+TEST (NearlyEqual, RuleForSampleRates)
+{
+    const auto next = std::nextafter (44100.0, 1.0e9);
+    const auto inf = std::numeric_limits<double>::infinity();
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+
+    struct Case { double a, b; bool equal; };
+    const Case cases[] = {
+        { 44100.0, 44100.0, true },
+        { 44100.0, next, true },
+        { 44100.0, std::nextafter (next, 1.0e9), false },
+        { 44100.0, 44100.001, false },
+        { 0.0, std::numeric_limits<double>::denorm_min(), true },
+        { inf, inf, true },
+        { inf, 44100.0, false },
+        { nan, nan, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (VTA::nearlyEqual (c.a, c.b), c.equal) << c.a << " vs " << c.b;
+}
+
+TEST (BypassPath, BeforePreparationClearsOnlyTheExtraOutputs)
+{
+    TestProcessor processor;
+    auto layout = processor.getBusesLayout();
+    layout.inputBuses.getReference (0) = juce::AudioChannelSet::mono();
+    ASSERT_TRUE (processor.setBusesLayout (layout));
+
+    juce::AudioBuffer<float> buffer (2, 8);
+    buffer.clear();
+    buffer.setSample (0, 0, 0.5f);
+    buffer.setSample (1, 0, 0.5f);
+    juce::MidiBuffer midi;
+    processor.processBlockBypassed (buffer, midi);
+
+    EXPECT_EQ (buffer.getSample (0, 0), 0.5f);
+    EXPECT_EQ (buffer.getSample (1, 0), 0.0f);
+    EXPECT_EQ (processor.engine->bypassed, 0);
+
+    processor.prepareToPlay (44100.0, 8);
+    processor.processBlockBypassed (buffer, midi);
+    EXPECT_EQ (processor.engine->bypassed, 1);
+}
