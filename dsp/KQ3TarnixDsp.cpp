@@ -95,7 +95,21 @@ void KQ3TarnixDsp::prepare (double newSampleRate, int newBlockSize, int newNumIn
         sampleRate = newSampleRate;
         numInputChannels = newNumInputChannels;
         numOutputChannels = newNumOutputChannels;
-        setUp();
+        try
+        {
+            setUp();
+        }
+        catch (...)
+        {
+            // An allocation failure leaves the sets sized for the old configuration. Forget
+            // the stored one, so that the engine processes nothing and the next prepare,
+            // even with the same arguments, runs the whole set-up again.
+            blockSize = 0;
+            sampleRate = 0.0;
+            numInputChannels = 0;
+            numOutputChannels = 0;
+            throw;
+        }
     }
     reset();
 }

@@ -32,6 +32,12 @@ namespace
     }
 
     double larger (double a, double b) noexcept { return a > b ? a : b; }
+
+    int smallest (int a, int b, int c) noexcept
+    {
+        const int ab = a < b ? a : b;
+        return ab < c ? ab : c;
+    }
 }
 
 void KQ3TarnixDsp::process (int numSamples, const float* const* inputs, float* const* outputs)
@@ -79,8 +85,10 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
     if (numSamples < 1)
         return;
 
-    const int numIns = activeInputChannels();
-    const int n = activeMainChannels();
+    // Bounded by the sets too, so that even a prepare cut short by an allocation failure
+    // leaves nothing to read or write beyond the lines that exist.
+    const int numIns = smallest (activeInputChannels(), upsamplingDelay->numChannels, maxInputChannels);
+    const int n = smallest (activeMainChannels(), downsamplingDelay->numChannels, dryDelay->numChannels);
     const int os = oversampling;
     const int downTaps = downsamplingDelay->length;
     const double invN = n > 0 ? 1.0 / n : 0.0;

@@ -8,9 +8,16 @@ namespace
 {
     std::atomic<std::size_t> allocationCount { 0 };
     std::atomic<long long> liveCount { 0 };
+    std::atomic<long long> allowedBeforeFailure { -1 };
 
     void* allocate (std::size_t size)
     {
+        if (allowedBeforeFailure.load (std::memory_order_relaxed) >= 0
+            && allowedBeforeFailure.fetch_sub (1, std::memory_order_relaxed) == 0)
+        {
+            allowedBeforeFailure.store (-1);
+            throw std::bad_alloc();
+        }
         void* p = std::malloc (size == 0 ? 1 : size);
         if (p == nullptr)
             throw std::bad_alloc();
@@ -30,6 +37,7 @@ namespace
 
 std::size_t AllocationCounter::allocations() noexcept { return allocationCount.load(); }
 long long AllocationCounter::live() noexcept { return liveCount.load(); }
+void AllocationCounter::failAfter (long long count) noexcept { allowedBeforeFailure.store (count); }
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }

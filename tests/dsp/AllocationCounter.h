@@ -11,4 +11,8 @@ namespace AllocationCounter
 
     // Allocations not yet freed.
     long long live() noexcept;
+
+    // Lets the next `count` allocations succeed and fails the one after with
+    // std::bad_alloc; a negative count switches the failure off.
+    void failAfter (long long count) noexcept;
 }

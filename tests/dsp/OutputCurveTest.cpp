@@ -78,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P (Points, OutputCurveValues,
 TEST (OutputCurve, HoldsItsExtremesBeyondTheBounds)
 {
     const Curve curve;
-    for (double x : { 14.95, 20.0, 1e6, INFINITY })
+    for (double x : { 14.95, 20.0, 1e6, HUGE_VAL })
         EXPECT_EQ (curve (x), curve (curve.upper)) << x;
-    for (double x : { -14.8, -20.0, -1e6, -INFINITY })
+    for (double x : { -14.8, -20.0, -1e6, -HUGE_VAL })
         EXPECT_EQ (curve (x), curve (curve.lower)) << x;
 }
 

@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "dsp/FilterDesign.h"
 #include "dsp/KQ3TarnixDsp.h"
 
@@ -5,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
+#include <vector>
 
 using VTA::KQ3TarnixDsp;
 
@@ -58,7 +61,9 @@ TEST_P (SetUpPerRate, OversamplingFiltersAndCorners)
             sum += dsp.upsamplingFir[p * 33 + k];
         EXPECT_NEAR (sum, 1.0, 2e-3) << "phase " << p;
         if (p > 0)
+        {
             EXPECT_EQ (dsp.upsamplingFir[p * 33 + 32], 0.0);
+        }
     }
     double downSum = 0.0;
     for (int n = 0; n <= 2 * centre; ++n)
@@ -217,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P (
                        ChangeCase { "RateByOneUlp", std::nextafter (44100.0, 1e9), 512, 4, 2 },
                        ChangeCase { "Inputs", 44100.0, 512, 2, 2 },
                        ChangeCase { "Outputs", 44100.0, 512, 4, 1 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST (SetUp, RateThatIsNotANumberAlwaysCountsAsChanged)
 {
@@ -251,4 +256,40 @@ TEST (SetUp, ChannelCountsBeyondCapacityAreClamped)
     dsp.prepare (44100.0, 512, -3, -1);
     EXPECT_EQ (dsp.upsamplingDelay->numChannels, 0);
     EXPECT_EQ (dsp.dryDelay->numChannels, 0);
+}
+
+TEST (SetUp, AllocationFailureInARenewalPropagatesAndLeavesUsableSets)
+{
+    for (long long allowed : { 0LL, 1LL, 3LL, 7LL, 12LL, 20LL })
+    {
+        KQ3TarnixDsp dsp (nullptr);
+        dsp.prepare (44100.0, 512, 2, 2);
+        const long long liveBefore = AllocationCounter::live();
+
+        AllocationCounter::failAfter (allowed);
+        EXPECT_THROW (dsp.prepare (96000.0, 512, 4, 4), std::bad_alloc) << allowed;
+        AllocationCounter::failAfter (-1);
+
+        // Each member holds a complete set; nothing of the failed one stays allocated
+        // beyond what the finished renewals hold.
+        for (const VTA::RingBufferSet* set : { dsp.upsamplingDelay, dsp.downsamplingDelay, dsp.dryDelay })
+        {
+            ASSERT_NE (set, nullptr);
+            EXPECT_TRUE (set->numChannels == 0 || set->buffers != nullptr);
+        }
+        EXPECT_LE (AllocationCounter::live() - liveBefore, 3 * (3 + 4));
+
+        // Until the next prepare the engine processes nothing; a retry with the same
+        // arguments runs the whole set-up.
+        std::vector<double> a (64, 0.5), b (64, 0.5), c (64, 0.5), d (64, 0.5);
+        double* chans[4] = { a.data(), b.data(), c.data(), d.data() };
+        dsp.process (64, chans, chans);
+        dsp.processBypassed (64, chans, chans);
+        EXPECT_EQ (a[10], 0.5);
+        dsp.prepare (96000.0, 512, 4, 4);
+        EXPECT_EQ (dsp.oversampling, 2);
+        EXPECT_EQ (dsp.downsamplingDelay->length, 65);
+        EXPECT_EQ (dsp.upsamplingDelay->numChannels, 4);
+        EXPECT_EQ (dsp.dryDelay->numChannels, 4);
+    }
 }
