@@ -1,0 +1,19 @@
+#include "editor/widgets/FilmStrip.h"
+
+#include <ProductResources.h>
+
+namespace VTA
+{
+
+juce::Image loadProductStrip (const juce::String& imageName)
+{
+    int size = 0;
+    const auto* data = ProductResources::getNamedResource (imageName.toRawUTF8(), size);
+
+    if (data == nullptr)
+        return {};
+
+    return juce::ImageCache::getFromMemory (data, size);
+}
+
+} // namespace VTA

@@ -1,0 +1,43 @@
+#include "editor/widgets/ImageButton.h"
+
+namespace VTA
+{
+
+ImageButton::ImageButton (juce::Image image, juce::Rectangle<int> bounds)
+    : juce::Button ("ImageButton")
+{
+    setBounds (bounds);
+    setImage (std::move (image), 1);
+}
+
+ImageButton::~ImageButton() = default;
+
+void ImageButton::setImage (juce::Image image, int frames)
+{
+    numFrames = juce::jmax (1, frames);
+
+    if (filmStrip != image)
+        filmStrip = std::move (image);
+
+    if (filmStrip.isValid())
+    {
+        frameWidth = filmStrip.getWidth();
+        frameHeight = filmStrip.getHeight() / numFrames;
+    }
+    else
+    {
+        frameWidth = 0;
+        frameHeight = 0;
+    }
+
+    repaint();
+}
+
+void ImageButton::paintButton (juce::Graphics& g, bool /*shouldDrawButtonAsHighlighted*/, bool shouldDrawButtonAsDown)
+{
+    // Hovering changes nothing; only a held button shows its down frame.
+    const auto frame = shouldDrawButtonAsDown ? downFrame : upFrame;
+    g.drawImage (filmStrip, 0, 0, getWidth(), getHeight(), 0, frame * frameHeight, frameWidth, frameHeight);
+}
+
+} // namespace VTA

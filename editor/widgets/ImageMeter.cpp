@@ -1,0 +1,39 @@
+#include "editor/widgets/ImageMeter.h"
+
+#include "editor/widgets/FilmStrip.h"
+
+namespace VTA
+{
+
+ImageMeter::ImageMeter (const juce::String& imageName, int frames, juce::Rectangle<int> bounds)
+    : Meter (bounds),
+      numFrames (juce::jmax (1, frames))
+{
+    filmStrip = loadProductStrip (imageName);
+
+    if (filmStrip.isValid())
+    {
+        frameWidth = filmStrip.getWidth();
+        frameHeight = filmStrip.getHeight() / numFrames;
+    }
+
+    setBounds (bounds);
+    setValue (0.0);
+}
+
+ImageMeter::~ImageMeter() = default;
+
+int ImageMeter::currentFrame() const
+{
+    // The count passes through float first; exact for any frame count a strip can hold.
+    const auto k = (int) ((double) (float) (numFrames - 1) * value);
+    return inverted ? numFrames - 1 - k : k;
+}
+
+void ImageMeter::paint (juce::Graphics& g)
+{
+    g.drawImage (filmStrip, 0, 0, getWidth(), getHeight(),
+                 0, currentFrame() * frameHeight, frameWidth, frameHeight);
+}
+
+} // namespace VTA

@@ -1,0 +1,88 @@
+#include "editor/widgets/Knob.h"
+
+#include "editor/widgets/FilmStrip.h"
+
+namespace VTA
+{
+
+Knob::Knob (const juce::String& imageName, int frames, juce::Rectangle<int> bounds, bool centred)
+    : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox),
+      numFrames (juce::jmax (1, frames))
+{
+    filmStrip = loadProductStrip (imageName);
+
+    if (centred)
+        bounds.setPosition (bounds.getX() - bounds.getWidth() / 2, bounds.getY() - bounds.getHeight() / 2);
+
+    initialBounds = bounds;
+
+    if (filmStrip.isValid())
+    {
+        frameWidth = filmStrip.getWidth() / numColumns;
+        frameHeight = filmStrip.getHeight() / numFrames;
+    }
+
+    setBounds (initialBounds);
+}
+
+Knob::~Knob()
+{
+    if (ownLookAndFeel != nullptr)
+    {
+        setLookAndFeel (nullptr);
+        ownLookAndFeel.reset();
+    }
+}
+
+void Knob::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown() && onRightMouseDown)
+        onRightMouseDown();
+
+    juce::Slider::mouseDown (e);
+}
+
+void Knob::mouseUp (const juce::MouseEvent& e)
+{
+    // A mouse-up event's modifiers still name the button being released.
+    if (e.mods.isRightButtonDown() && onRightMouseUp)
+        onRightMouseUp();
+
+    juce::Slider::mouseUp (e);
+}
+
+int Knob::currentFrame() const
+{
+    const auto range = getRange();
+
+    // Truncated, not rounded: only the very end of the range shows the last frame.
+    return (int) ((double) (numFrames - 1) / (range.getEnd() - range.getStart()) * (getValue() - range.getStart()));
+}
+
+void Knob::paint (juce::Graphics& g)
+{
+    g.drawImage (filmStrip, 0, 0, initialBounds.getWidth(), initialBounds.getHeight(),
+                 column * frameWidth, currentFrame() * frameHeight, frameWidth, frameHeight);
+
+    if (caption.isNotEmpty() && captionFont != nullptr)
+    {
+        g.setFont (*captionFont);
+        g.setColour (captionColour);
+        g.drawText (caption, captionX, captionY, initialBounds.getWidth(), initialBounds.getHeight(),
+                    juce::Justification::centred, false);
+    }
+}
+
+double Knob::snapValue (double attemptedValue, DragMode)
+{
+    if (! snapEnabled)
+        return attemptedValue;
+
+    for (int i = 0; i < snapThresholds.size(); ++i)
+        if (attemptedValue <= snapThresholds.getUnchecked (i))
+            return i < snapValues.size() ? snapValues.getUnchecked (i) : 0.0;
+
+    return 1.0;
+}
+
+} // namespace VTA

@@ -1,0 +1,63 @@
+#include "editor/widgets/Toggle.h"
+
+#include "editor/widgets/FilmStrip.h"
+
+namespace VTA
+{
+
+Toggle::Toggle (const juce::String& imageName, juce::Rectangle<int> bounds)
+{
+    filmStrip = loadProductStrip (imageName);
+
+    if (filmStrip.isValid())
+    {
+        frameWidth = filmStrip.getWidth();
+        rowHeight = filmStrip.getHeight() / 2;
+    }
+
+    setBounds (bounds);
+}
+
+Toggle::~Toggle() = default;
+
+void Toggle::setNumColumns (int n)
+{
+    n = juce::jmax (1, n);
+
+    if (n != numColumns)
+    {
+        numColumns = n;
+        frameWidth = filmStrip.isValid() ? filmStrip.getWidth() / numColumns : 0;
+    }
+}
+
+void Toggle::setColumn (int c)
+{
+    if (c != column)
+    {
+        column = c;
+        repaint();
+    }
+}
+
+int Toggle::currentRow() const
+{
+    return getToggleState() != inverted ? 0 : 1;
+}
+
+void Toggle::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    // Both clicks of a double click have already toggled the state, so it ends as it began.
+    if (onDoubleClick)
+        onDoubleClick();
+
+    juce::Button::mouseDown (e);
+}
+
+void Toggle::paint (juce::Graphics& g)
+{
+    g.drawImage (filmStrip, 0, 0, getWidth(), getHeight(),
+                 column * frameWidth, currentRow() * rowHeight, frameWidth, rowHeight);
+}
+
+} // namespace VTA

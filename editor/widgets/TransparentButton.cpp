@@ -1,0 +1,17 @@
+#include "editor/widgets/TransparentButton.h"
+
+namespace VTA
+{
+
+TransparentButton::TransparentButton()
+    : juce::Button ("TransparentButton")
+{
+}
+
+TransparentButton::~TransparentButton() = default;
+
+void TransparentButton::paintButton (juce::Graphics&, bool, bool)
+{
+}
+
+} // namespace VTA
