@@ -9,8 +9,8 @@ int BaseProcessor::getCurrentProgram() { return currentProgram; }
 
 void BaseProcessor::setCurrentProgram (int index)
 {
-    // Hosts select a program right after creating an instance, before its state is restored
-    // or it has processed anything; that first selection would overwrite a restored state.
+    // Hosts select a program right after creating an instance or restoring its state, before
+    // any block; applying that selection would overwrite the restored values.
     if (programChangeBlocked)
     {
         programChangeBlocked = false;

@@ -160,3 +160,17 @@ TEST (StateChunk, NullDataIsIgnored)
 
     EXPECT_EQ (chunkOf (*processor), before);
 }
+
+TEST (StateChunk, ValueThatIsNotANumberGivesTheDefault)
+{
+    auto processor = makeProduct();
+    kq3test::parameter (*processor, "Gain").setValueNotifyingHost (0.9f);
+    kq3test::parameter (*processor, "Power").setValueNotifyingHost (0.0f);
+
+    restore (*processor, wrap ("<OK><PARAM id=\"Gain\" value=\"nan\"/><PARAM id=\"Power\" value=\"nan\"/></OK>"));
+
+    EXPECT_EQ (kq3test::parameter (*processor, "Gain").getValue(), 0.5f);
+    EXPECT_EQ (processor->inputValues[3]->load(), 0.5f);
+    EXPECT_EQ (kq3test::parameter (*processor, "Power").getValue(), 1.0f);
+    EXPECT_EQ (processor->inputValues[0]->load(), 1.0f);
+}

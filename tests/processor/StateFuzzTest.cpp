@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 using namespace kq3test;
@@ -27,7 +28,8 @@ namespace
         void expectIgnored (const Bytes& chunk, const char* kind, int caseNumber)
         {
             restore (*processor, chunk);
-            ASSERT_EQ (chunkOf (*processor), baseline) << kind << " case " << caseNumber;
+            ASSERT_EQ (textOf (chunkOf (*processor)), textOf (baseline))
+                << kind << " case " << caseNumber << ": " << chunk.size() << " bytes";
         }
 
         std::unique_ptr<VTA::KQ3TarnixProcessor> processor = makeProduct();
@@ -109,7 +111,8 @@ TEST_F (StateFuzzTest, GarbledChunksNeverCrashAndChangeTheStateOnlyWhenTheyStill
         {
             const auto length = std::min ((size_t) readLittleEndian (chunk, 4), chunk.size() - 8);
             const std::string text (chunk.begin() + 8, chunk.begin() + 8 + (std::ptrdiff_t) length);
-            xml = juce::parseXML (juce::String::fromUTF8 (text.c_str()));
+            // By byte count: JUCE's reading of a zero-terminated text overruns on a cut UTF-8 sequence.
+            xml = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) std::strlen (text.c_str())));
         }
 
         const auto shouldAccept = xml != nullptr && xml->getTagName().equalsIgnoreCase ("OK");
