@@ -31,11 +31,6 @@ KQ3TarnixProcessor::~KQ3TarnixProcessor()
     dspEngine = nullptr;
 }
 
-juce::AudioProcessorEditor* KQ3TarnixProcessor::createEditor()
-{
-    return BaseProcessor::createEditor();
-}
-
 bool KQ3TarnixProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto mainInput = layouts.getMainInputChannelSet();

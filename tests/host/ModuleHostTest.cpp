@@ -92,7 +92,7 @@ TEST_F (ModuleTest, LatencyIsReportedAfterMainsOn)
 
     // The client tells the host from its message thread, a moment later.
     for (int wait = 0; wait < 200 && host->callsWith (hostOp::ioChanged).empty(); ++wait)
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        VstTestHost::idle (std::chrono::milliseconds (10));
 
     EXPECT_FALSE (host->callsWith (hostOp::ioChanged).empty()) << "the host hears of the new latency";
 }

@@ -1,9 +1,18 @@
 #include "VstTestHost.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <map>
 #include <stdexcept>
+#include <thread>
+
+#if defined (_WIN32)
+ #define WIN32_LEAN_AND_MEAN
+ #define NOMINMAX
+ #include <windows.h>
+#else
+ #include <dlfcn.h>
+#endif
 
 namespace kq3test
 {
@@ -22,6 +31,43 @@ namespace
         auto found = hostsByEffect.find (effect);
         return found != hostsByEffect.end() ? found->second : hostBeingCreated;
     }
+
+    // The module loader of the platform: dlopen on Linux, LoadLibrary on Windows.
+   #if defined (_WIN32)
+    void* openModule (const std::string& path, std::string& error)
+    {
+        std::wstring widePath ((size_t) MultiByteToWideChar (CP_UTF8, 0, path.c_str(), -1, nullptr, 0), L'\0');
+        MultiByteToWideChar (CP_UTF8, 0, path.c_str(), -1, widePath.data(), (int) widePath.size());
+
+        auto* module = LoadLibraryW (widePath.c_str());
+
+        if (module == nullptr)
+            error = path + " (error " + std::to_string (GetLastError()) + ")";
+
+        return reinterpret_cast<void*> (module);
+    }
+
+    PluginMain findEntry (void* module)
+    {
+        return reinterpret_cast<PluginMain> (reinterpret_cast<void*> (GetProcAddress (static_cast<HMODULE> (module), "VSTPluginMain")));
+    }
+
+    void closeModule (void* module) { FreeLibrary (static_cast<HMODULE> (module)); }
+   #else
+    void* openModule (const std::string& path, std::string& error)
+    {
+        auto* module = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+
+        if (module == nullptr)
+            error = dlerror();
+
+        return module;
+    }
+
+    PluginMain findEntry (void* module) { return reinterpret_cast<PluginMain> (dlsym (module, "VSTPluginMain")); }
+
+    void closeModule (void* module) { dlclose (module); }
+   #endif
 }
 
 std::string VstTestHost::defaultModulePath()
@@ -34,12 +80,13 @@ std::string VstTestHost::defaultModulePath()
 
 VstTestHost::VstTestHost (const std::string& modulePath)
 {
-    library = dlopen (modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    library = openModule (modulePath, error);
 
     if (library == nullptr)
-        throw std::runtime_error (std::string ("cannot load module: ") + dlerror());
+        throw std::runtime_error ("cannot load module: " + error);
 
-    auto main = reinterpret_cast<PluginMain> (dlsym (library, "VSTPluginMain"));
+    auto main = findEntry (library);
 
     if (main == nullptr)
         throw std::runtime_error ("module exports no VSTPluginMain");
@@ -72,7 +119,7 @@ VstTestHost::~VstTestHost()
     }
 
     if (library != nullptr)
-        dlclose (library);
+        closeModule (library);
 }
 
 intptr_t VstTestHost::dispatch (int opcode, int index, intptr_t value, void* ptr, float opt)
@@ -132,6 +179,27 @@ void VstTestHost::processDouble (std::vector<std::vector<double>>& inputs, std::
     auto in = pointersTo (inputs);
     auto out = pointersTo (outputs);
     aeffect->processDoubleReplacing (aeffect, in.data(), out.data(), (int) outputs.front().size());
+}
+
+void VstTestHost::idle (std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+
+    do
+    {
+       #if defined (_WIN32)
+        MSG message;
+
+        while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage (&message);
+            DispatchMessageW (&message);
+        }
+       #endif
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    while (std::chrono::steady_clock::now() < end);
 }
 
 std::vector<HostCall> VstTestHost::calls() const

@@ -2,6 +2,7 @@
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -52,8 +53,9 @@ struct HostCall
     float opt;
 };
 
-// A minimal VST 2 host: loads a module with dlopen, calls VSTPluginMain with a callback that
-// records every call, and drives the effect through its dispatcher and process functions.
+// A minimal VST 2 host: loads a module (dlopen, or LoadLibrary on Windows), calls VSTPluginMain
+// with a callback that records every call, and drives the effect through its dispatcher and
+// process functions.
 class VstTestHost
 {
 public:
@@ -77,6 +79,10 @@ public:
 
     void processFloat (std::vector<std::vector<float>>& inputs, std::vector<std::vector<float>>& outputs);
     void processDouble (std::vector<std::vector<double>>& inputs, std::vector<std::vector<double>>& outputs);
+
+    // Lets time pass on the host's GUI thread. On Windows JUCE's client runs its message loop on
+    // the thread that loaded it, so asynchronous callbacks arrive only while this dispatches.
+    static void idle (std::chrono::milliseconds duration);
 
     std::vector<HostCall> calls() const;
     std::vector<HostCall> callsWith (int opcode) const;

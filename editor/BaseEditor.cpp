@@ -1,0 +1,179 @@
+#include "editor/BaseEditor.h"
+
+#include "editor/Links.h"
+#include "processor/BaseProcessor.h"
+
+#include <ProductResources.h>
+#include <SharedResources.h>
+
+namespace VTA
+{
+
+namespace
+{
+    juce::Image sharedImage (const char* name)
+    {
+        int size = 0;
+        const auto* data = SharedResources::getNamedResource (name, size);
+        return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
+    }
+
+    // Bottom-bar geometry; the 28 is fixed, not derived from the bar's height.
+    constexpr int bottomBarTopInset = 28;
+    constexpr int bannerX = 2, bannerWidth = 171, bannerHeight = 27;
+    constexpr int presetBoxFromRight = 500, presetBoxWidth = 120, presetBoxHeight = 20;
+    constexpr int settingsFromRight = 46, settingsWidth = 23, settingsHeight = 27;
+    constexpr int stripFrames = 2;
+}
+
+BaseEditor::BaseEditor (BaseProcessor& processorToUse)
+    : juce::AudioProcessorEditor (processorToUse),
+      baseProcessor (processorToUse),
+      menu (*this),
+      settingsButton (juce::Image(), juce::Rectangle<int>()),
+      bannerButton (juce::Image(), juce::Rectangle<int>()),
+      presetManager (processorToUse)
+{
+    setOpaque (true);
+
+    const auto picture = juce::ImageCache::getFromMemory (ProductResources::Background_png,
+                                                          ProductResources::Background_pngSize);
+
+    baseWidth = picture.isValid() ? picture.getWidth() / 2 : 0;
+    baseHeight = (picture.isValid() ? picture.getHeight() / 2 : 0) + bottomBarHeight;
+
+    setBounds (0, 0, baseWidth, baseHeight);
+
+    addAndMakeVisible (background);
+    background.addMouseListener (this, true);
+    background.setImage (picture);
+
+    addAndMakeVisible (bannerButton);
+    bannerButton.setImage (sharedImage ("banner_png"), stripFrames);
+    bannerButton.onClick = [] { bannerClicked(); };
+
+    // Shown, so that users can pick a factory program in the editor and not only in the host.
+    addAndMakeVisible (presetManager);
+
+    addAndMakeVisible (settingsButton);
+    settingsButton.setImage (sharedImage ("settings_png"), stripFrames);
+    settingsButton.onClick = [this] { settingsButtonClicked(); };
+
+    // The product editor moves the About area onto its artwork.
+    aboutButton.setBounds (115, 105, 75, 75);
+    addAndMakeVisible (aboutButton);
+    aboutButton.onClick = [this] { aboutButtonClicked(); };
+
+    // Hidden behind the background, which covers the same area, until asked for.
+    addAndMakeVisible (about);
+    about.toBack();
+}
+
+BaseEditor::~BaseEditor()
+{
+    stopTimer();
+
+    for (auto* meter : meters)
+        delete meter;
+
+    meters.clear();
+}
+
+void BaseEditor::paint (juce::Graphics& g)
+{
+    g.setColour (juce::Colour (0xff000000));
+    g.fillRect (getBounds());
+}
+
+void BaseEditor::resized()
+{
+    const auto w = baseWidth, h = baseHeight, b = bottomBarHeight;
+
+    // The size is fixed: whatever we are given, we go back to ours.
+    setBounds (0, 0, w, h);
+    background.setBounds (0, 0, w, h - b);
+    bannerButton.setBounds (bannerX, h - b + 2, bannerWidth, bannerHeight);
+    presetManager.setBounds (w - presetBoxFromRight, h - bottomBarTopInset, presetBoxWidth, presetBoxHeight);
+    settingsButton.setBounds (w - settingsFromRight, h - bottomBarTopInset, settingsWidth, settingsHeight);
+    about.setBounds (0, 0, w, h - b);
+}
+
+void BaseEditor::mouseUp (const juce::MouseEvent& event)
+{
+    if (event.mods.isRightButtonDown())
+        menu.show();
+}
+
+void BaseEditor::timerCallback()
+{
+    for (juce::HashMap<int, Meter*>::Iterator entry (meters); entry.next();)
+        entry.getValue()->setValue (baseProcessor.dspEngine->getMeterValue (entry.getKey()));
+}
+
+void BaseEditor::addKnob (Knob* knob, int slot)
+{
+    // Nothing to own or bind; a null entry would only trip up the menu's setters.
+    if (knob == nullptr)
+        return;
+
+    addAndMakeVisible (knob);
+    knobs.add (knob);
+    const auto& id = baseProcessor.inputParamIds[slot];
+    knob->setComponentID (id);
+    sliderAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (baseProcessor.apvts, id, *knob));
+}
+
+void BaseEditor::addButton (juce::Button* button, int slot)
+{
+    if (button == nullptr)
+        return;
+
+    addAndMakeVisible (button);
+    buttons.add (button);
+    const auto& id = baseProcessor.inputParamIds[slot];
+    button->setComponentID (id);
+    buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (baseProcessor.apvts, id, *button));
+}
+
+void BaseEditor::addMeter (Meter* meter, int meterId)
+{
+    if (meter == nullptr)
+        return;
+
+    // A meter registered again under the same id replaces the first, which we own.
+    if (meters.contains (meterId) && meters[meterId] != meter)
+        delete meters[meterId];
+
+    addAndMakeVisible (meter);
+    meters.set (meterId, meter);
+
+    if (! isTimerRunning())
+        startTimer (meterPeriodMs);
+}
+
+int BaseEditor::getControlParameterIndex (juce::Component& control)
+{
+    const auto id = control.getComponentID();
+
+    if (auto* parameter = baseProcessor.apvts.getParameter (id); parameter != nullptr && id.isNotEmpty())
+        return parameter->getParameterIndex();
+
+    return -1;
+}
+
+void BaseEditor::settingsButtonClicked()
+{
+    menu.show();
+}
+
+void BaseEditor::bannerClicked()
+{
+    Links::openHomePage();
+}
+
+void BaseEditor::aboutButtonClicked()
+{
+    about.toFront (true);
+}
+
+} // namespace VTA

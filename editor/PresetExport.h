@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace VTA
+{
+
+class BaseEditor;
+
+// "Save Preset...": the editor's controls as a small text file that the user names.
+namespace PresetExport
+{
+    // The file's text with "\n" line ends (the file gets CR LF): the header, an empty line,
+    // one line per registered knob, then one per registered toggle, in registration order.
+    juce::String text (const BaseEditor& editor);
+
+    // Replaces target whole with the text; false when that did not work. A target that cannot
+    // be written at all is left as it was.
+    bool write (const BaseEditor& editor, const juce::File& target);
+
+    // What the save dialog does when it closes: nothing when it was cancelled (no file) or the
+    // editor has gone meanwhile, else writes and tells the user when that failed.
+    void complete (juce::Component::SafePointer<BaseEditor> editor, const juce::File& target);
+
+    // Opens the save dialog and returns at once.
+    void launch (BaseEditor& editor);
+
+    // The dialog's settings.
+    inline constexpr const char* dialogTitle = "Save Preset...";
+    inline constexpr const char* filePattern = "*.h";
+    inline constexpr int dialogFlags = juce::FileBrowserComponent::saveMode
+                                     | juce::FileBrowserComponent::canSelectFiles
+                                     | juce::FileBrowserComponent::warnAboutOverwriting;
+}
+
+} // namespace VTA

@@ -1,0 +1,78 @@
+#include "EditorFixture.h"
+
+#include "editor/PresetManager.h"
+
+namespace
+{
+
+using namespace VTA::Test;
+
+TEST_F (EditorTest, PresetBoxListsTheFactoryProgramsAndSelectsNone)
+{
+    VTA::PresetManager box (*processor);
+    const char* names[] = { "Default", "GainRider", "Tight", "Punchy", "Smashed", "Presence", "Subtle" };
+
+    ASSERT_EQ (box.comboBox.getNumItems(), 7);
+
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ (box.comboBox.getItemText (i), names[i]);
+        EXPECT_EQ (box.comboBox.getItemId (i), i + 1);
+    }
+
+    EXPECT_EQ (box.comboBox.getSelectedId(), 0);
+    EXPECT_EQ (box.comboBox.getTextWhenNothingSelected(), "No preset Selected");
+    EXPECT_EQ (box.comboBox.getText(), "");
+    EXPECT_EQ (box.comboBox.getName(), "");
+    EXPECT_EQ (box.comboBox.getParentComponent(), &box);
+    EXPECT_TRUE (box.comboBox.isVisible());
+}
+
+TEST_F (EditorTest, PresetBoxCoversItsWholeArea)
+{
+    VTA::PresetManager box (*processor);
+
+    for (const auto size : { juce::Point<int> (120, 20), juce::Point<int> (300, 45) })
+    {
+        box.setSize (size.x, size.y);
+        EXPECT_EQ (box.comboBox.getBounds(), box.getLocalBounds());
+    }
+}
+
+TEST_F (EditorTest, ChoosingAPresetMakesItTheCurrentProgram)
+{
+    // The first program change after creation is the host's start-up one, which the processor
+    // swallows; a processed block ends that.
+    juce::AudioBuffer<float> buffer (4, 64);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor->prepareToPlay (44100.0, 64);
+    processor->processBlock (buffer, midi);
+
+    auto& e = openEditor();
+    auto& box = e.presetManager.comboBox;
+
+    for (auto [index, name] : { std::pair { 2, "Tight" }, { 0, "Default" }, { 4, "Smashed" } })
+    {
+        box.setSelectedItemIndex (index, juce::sendNotificationSync);
+        EXPECT_EQ (processor->getCurrentProgram(), index) << name;
+        EXPECT_EQ (box.getText(), name);
+    }
+}
+
+TEST_F (EditorTest, AHostProgramChangeLeavesThePresetBoxAlone)
+{
+    juce::AudioBuffer<float> buffer (4, 64);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor->prepareToPlay (44100.0, 64);
+    processor->processBlock (buffer, midi);
+
+    auto& e = openEditor();
+    e.presetManager.comboBox.setSelectedItemIndex (1, juce::sendNotificationSync);
+    processor->setCurrentProgram (4);
+
+    EXPECT_EQ (e.presetManager.comboBox.getText(), "GainRider");
+}
+
+} // namespace

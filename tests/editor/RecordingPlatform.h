@@ -1,0 +1,59 @@
+#pragma once
+
+#include "editor/Links.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace VTA::Test
+{
+
+// A new empty folder of this process alone (ctest runs the tests side by side).
+inline juce::File freshFolder (const char* name)
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile (juce::String (name) + "-" + juce::Uuid().toString(), {}, false);
+    folder.createDirectory();
+    return folder;
+}
+
+// Puts a recorder in place of the links' platform for as long as it lives, with a program-files
+// folder of its own: nothing is started and nothing outside the temporary folder is looked at.
+class RecordingPlatform
+{
+public:
+    RecordingPlatform()
+        : saved (Links::platform()),
+          programFiles (freshFolder ("kq3-program-files"))
+    {
+        auto& current = Links::platform();
+        current.openInBrowser = [this] (const juce::URL& url) { browser.push_back (url.toString (true)); };
+        current.openDocument = [this] (const juce::File& file) { documents.push_back (file); };
+        current.programFilesFolder = [this] { return programFiles; };
+    }
+
+    ~RecordingPlatform()
+    {
+        Links::platform() = saved;
+        programFiles.deleteRecursively();
+    }
+
+    RecordingPlatform (const RecordingPlatform&) = delete;
+    RecordingPlatform& operator= (const RecordingPlatform&) = delete;
+
+    juce::File installManual() const
+    {
+        const auto manual = programFiles.getChildFile ("Vantrel Audio/Manuals/Tarnix KQ-3.pdf");
+        manual.getParentDirectory().createDirectory();
+        manual.replaceWithText ("%PDF-1.4");
+        return manual;
+    }
+
+    const Links::Platform saved;
+    juce::File programFiles;
+    std::vector<juce::String> browser;
+    std::vector<juce::File> documents;
+};
+
+} // namespace VTA::Test
