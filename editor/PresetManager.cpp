@@ -9,6 +9,7 @@ PresetManager::PresetManager (BaseProcessor& processorToUse)
     : processor (processorToUse),
       comboBox (juce::String())
 {
+    comboBox.setLookAndFeel (&look);
     comboBox.setTextWhenNothingSelected ("No preset Selected");
 
     // Ids are program index + 1, since a combo box reserves id 0 for "nothing selected".
@@ -19,7 +20,12 @@ PresetManager::PresetManager (BaseProcessor& processorToUse)
     addAndMakeVisible (comboBox);
 }
 
-PresetManager::~PresetManager() = default;
+PresetManager::~PresetManager()
+{
+    // An open list draws with the look as well.
+    comboBox.hidePopup();
+    comboBox.setLookAndFeel (nullptr);
+}
 
 void PresetManager::resized()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PresetBoxLook.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace VTA
@@ -11,6 +13,9 @@ class BaseProcessor;
 // makes the chosen one current.
 class PresetManager : public juce::Component
 {
+    // First, so that it outlives the box and any list the box has open.
+    PresetBoxLook look;
+
 public:
     explicit PresetManager (BaseProcessor& processor);
     ~PresetManager() override;

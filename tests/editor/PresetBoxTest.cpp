@@ -39,6 +39,29 @@ TEST_F (EditorTest, PresetBoxCoversItsWholeArea)
     }
 }
 
+TEST_F (EditorTest, PresetBoxTextsFitTheBoxWhole)
+{
+    VTA::PresetManager box (*processor);
+    box.setSize (120, 20);
+
+    auto& combo = box.comboBox;
+    auto* label = dynamic_cast<juce::Label*> (combo.getChildComponent (0));
+    ASSERT_NE (label, nullptr);
+
+    const auto font = combo.getLookAndFeel().getComboBoxFont (combo);
+    const auto textArea = label->getBorderSize().subtractedFrom (label->getBounds());
+
+    // Small enough for the box, not so small that it is hard to read.
+    EXPECT_LE (font.getHeight(), (float) textArea.getHeight());
+    EXPECT_GE (font.getHeight(), 11.0f);
+    EXPECT_EQ (label->getFont(), font) << "the label draws in that font";
+    EXPECT_LE (font.getStringWidthFloat ("No preset Selected"), (float) textArea.getWidth())
+        << "font " << font.getHeight() << " px, text area " << textArea.toString();
+
+    for (int i = 0; i < combo.getNumItems(); ++i)
+        EXPECT_LE (font.getStringWidthFloat (combo.getItemText (i)), (float) textArea.getWidth()) << combo.getItemText (i);
+}
+
 TEST_F (EditorTest, ChoosingAPresetMakesItTheCurrentProgram)
 {
     // The first program change after creation is the host's start-up one, which the processor
