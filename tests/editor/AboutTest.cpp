@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "WidgetTestSupport.h"
 
 #include "editor/About.h"
 
@@ -75,6 +76,37 @@ TEST_F (EditorTest, TheProductMovesTheVersionLine)
 
     EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (900, 15, expectedLabelWidth (e.about.versionText), 14));
     EXPECT_EQ (e.about.getBounds(), juce::Rectangle<int> (0, 0, 1040, 119));
+}
+
+// The label's left edge is fixed, so only a narrow enough face keeps the line's end in view.
+TEST_F (EditorTest, TheWholeVersionLineShowsInsideThePanel)
+{
+    auto& e = openEditor();
+    auto& label = e.about.versionLabel;
+    const auto textArea = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+
+    juce::GlyphArrangement line;
+    line.addLineOfText (label.getFont(), label.getText(), 0.0f, 0.0f);
+    const auto textWidth = line.getBoundingBox (0, -1, true).getWidth();
+    const auto textRight = (float) (label.getX() + textArea.getX()) + textWidth;
+
+    EXPECT_LE (textWidth, (float) textArea.getWidth()) << "drawn unsquashed";
+    EXPECT_LE (textRight, (float) e.about.getWidth());
+    EXPECT_LE (e.about.getRight(), e.getWidth());
+
+    // What the label actually paints must end inside the panel too, and reach the text's end.
+    const auto image = VTA::Test::render (label);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    int inkRight = -1;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() != 0)
+                inkRight = juce::jmax (inkRight, x);
+
+    ASSERT_GE (inkRight, 0);
+    EXPECT_LT (label.getX() + inkRight, e.about.getWidth());
+    EXPECT_GT ((float) (label.getX() + inkRight), textRight - 4.0f) << "the last character is drawn";
 }
 
 TEST_F (EditorTest, AboutPanelIsHiddenBehindEverythingAfterConstruction)
