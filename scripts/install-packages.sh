@@ -1,28 +1,67 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need; quick when all are there.
+# With --windows also the MinGW-w64 cross compilers, Wine (64 and 32 bit) and what the
+# Windows build takes from Debian's source packages (a deb-src entry is added if none exists).
 set -euo pipefail
+
+windows=false
+[ "${1:-}" = "--windows" ] && windows=true
 
 packages=(
     build-essential cmake pkg-config
     juce-modules-source fst-dev libeigen3-dev
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
-    libgl-dev libcurl4-gnutls-dev
-    fonts-urw-base35
+    libgl-dev libcurl4-gnutls-dev zlib1g-dev
+    fonts-urw-base35 fonts-adf-universalis
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
 )
+
+# The posix-thread compilers: the win32-thread ones lack std::mutex, which JUCE needs. Without
+# the 32-bit GL drivers the 32-bit editor crashes in JUCE's display code under Wine.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
+    dpkg-dev patch googletest
+    wine wine64 wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
+)
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+needs_update=false
+
+if $windows; then
+    packages+=("${windows_packages[@]}")
+
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        $sudo dpkg --add-architecture i386
+        needs_update=true
+    fi
+
+    # apt-get source needs source indexes; mirror the binary entries of Debian's own lists.
+    if ! grep -Eqs '^[[:space:]]*(Types:.*deb-src|deb-src[[:space:]])' /etc/apt/sources.list /etc/apt/sources.list.d/*; then
+        if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+            sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+                | $sudo tee /etc/apt/sources.list.d/kq3-deb-src.sources >/dev/null
+        else
+            grep -E '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' \
+                | $sudo tee /etc/apt/sources.list.d/kq3-deb-src.list >/dev/null
+        fi
+        needs_update=true
+    fi
+fi
 
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && ! $needs_update && exit 0
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
