@@ -1,12 +1,9 @@
 // The editor through the built module, as a Linux host drives it: the size query, opening it in
 // an X11 window of the host's, idle calls and closing, while another thread processes audio.
-#include "VstTestHost.h"
-
-#include <gtest/gtest.h>
+#include "EditorHostSupport.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,20 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <thread>
-#include <vector>
 
 using namespace kq3test;
 
 namespace
 {
-    constexpr int editorWidth = 1040, editorHeight = 148;
-
     // The editor reads the settings file from HOME; the real user's must stay untouched.
     class TemporaryHome
     {
@@ -86,55 +76,6 @@ namespace
         Window window = 0;
     };
 
-    // Keeps the audio thread busy with blocks for as long as it lives.
-    class AudioThread
-    {
-    public:
-        explicit AudioThread (VstTestHost& h) : host (h), thread ([this] { run(); }) {}
-
-        ~AudioThread()
-        {
-            running = false;
-            thread.join();
-        }
-
-        std::atomic<int> blocks { 0 };
-
-    private:
-        void run()
-        {
-            std::vector<std::vector<float>> inputs (4, std::vector<float> (128));
-            std::vector<std::vector<float>> outputs (2, std::vector<float> (128));
-
-            for (int i = 0; running; ++i)
-            {
-                for (auto& channel : inputs)
-                    for (size_t s = 0; s < channel.size(); ++s)
-                        channel[s] = 0.5f * (float) ((s + (size_t) i) % 64) / 64.0f - 0.25f;
-
-                host.processFloat (inputs, outputs);
-                ++blocks;
-                std::this_thread::sleep_for (std::chrono::microseconds (500));
-            }
-        }
-
-        VstTestHost& host;
-        std::atomic<bool> running { true };
-        std::thread thread;
-    };
-
-    struct Picture
-    {
-        int width = 0, height = 0;
-        std::vector<unsigned char> rgb;
-
-        unsigned long pixel (int x, int y) const
-        {
-            const auto* p = &rgb[(size_t) (y * width + x) * 3];
-            return ((unsigned long) p[0] << 16) | ((unsigned long) p[1] << 8) | p[2];
-        }
-    };
-
     int shiftOf (unsigned long mask)
     {
         int shift = 0;
@@ -159,7 +100,7 @@ namespace
 
         picture.width = image->width;
         picture.height = image->height;
-        picture.rgb.resize ((size_t) (picture.width * picture.height * 3));
+        picture.pixels.resize ((size_t) (picture.width * picture.height));
 
         const auto rShift = shiftOf (image->red_mask), gShift = shiftOf (image->green_mask), bShift = shiftOf (image->blue_mask);
 
@@ -168,69 +109,15 @@ namespace
             for (int x = 0; x < picture.width; ++x)
             {
                 const auto value = XGetPixel (image, x, y);
-                auto* p = &picture.rgb[(size_t) (y * picture.width + x) * 3];
-                p[0] = (unsigned char) ((value & image->red_mask) >> rShift);
-                p[1] = (unsigned char) ((value & image->green_mask) >> gShift);
-                p[2] = (unsigned char) ((value & image->blue_mask) >> bShift);
+                const auto r = (unsigned char) ((value & image->red_mask) >> rShift);
+                const auto g = (unsigned char) ((value & image->green_mask) >> gShift);
+                const auto b = (unsigned char) ((value & image->blue_mask) >> bShift);
+                picture.pixels[(size_t) (y * picture.width + x)] = ((uint32_t) r << 16) | ((uint32_t) g << 8) | b;
             }
         }
 
         XDestroyImage (image);
         return picture;
-    }
-
-    void appendChunk (std::string& png, const char* type, const std::string& data)
-    {
-        const auto length = (uint32_t) data.size();
-
-        for (int shift = 24; shift >= 0; shift -= 8)
-            png += (char) ((length >> shift) & 0xff);
-
-        const std::string typed = std::string (type, 4) + data;
-        png += typed;
-
-        const auto crc = (uint32_t) crc32 (0, reinterpret_cast<const Bytef*> (typed.data()), (uInt) typed.size());
-
-        for (int shift = 24; shift >= 0; shift -= 8)
-            png += (char) ((crc >> shift) & 0xff);
-    }
-
-    bool writePng (const Picture& picture, const std::filesystem::path& path)
-    {
-        std::string raw;
-
-        for (int y = 0; y < picture.height; ++y)
-        {
-            raw += '\0';   // no filter
-            raw.append (reinterpret_cast<const char*> (&picture.rgb[(size_t) (y * picture.width * 3)]), (size_t) picture.width * 3);
-        }
-
-        std::string packed (compressBound ((uLong) raw.size()), '\0');
-        auto packedSize = (uLongf) packed.size();
-
-        if (compress2 (reinterpret_cast<Bytef*> (packed.data()), &packedSize, reinterpret_cast<const Bytef*> (raw.data()),
-                       (uLong) raw.size(), Z_BEST_COMPRESSION) != Z_OK)
-            return false;
-
-        packed.resize (packedSize);
-
-        std::string header;
-
-        for (const auto value : { (uint32_t) picture.width, (uint32_t) picture.height })
-            for (int shift = 24; shift >= 0; shift -= 8)
-                header += (char) ((value >> shift) & 0xff);
-
-        header += std::string ("\x08\x02\x00\x00\x00", 5);   // 8 bits, RGB, deflate, no filter, no interlace
-
-        std::string png ("\x89PNG\r\n\x1a\n", 8);
-        appendChunk (png, "IHDR", header);
-        appendChunk (png, "IDAT", packed);
-        appendChunk (png, "IEND", {});
-
-        std::filesystem::create_directories (path.parent_path());
-        std::ofstream out (path, std::ios::binary);
-        out << png;
-        return out.good();
     }
 
     std::atomic<int> xErrors { 0 };
@@ -244,15 +131,9 @@ namespace
         return 0;
     }
 
-    class EditorHostTest : public ::testing::Test
+    class EditorHostTest : public EditorHostFixture
     {
     protected:
-        void SetUp() override
-        {
-            host = std::make_unique<VstTestHost> (VstTestHost::defaultModulePath());
-            host->start (44100.0, 128);
-        }
-
         void TearDown() override
         {
             host.reset();
@@ -271,20 +152,7 @@ namespace
             return display != nullptr;
         }
 
-        // A host calls effEditIdle regularly while the editor is open.
-        void idleFor (std::chrono::milliseconds duration)
-        {
-            const auto end = std::chrono::steady_clock::now() + duration;
-
-            while (std::chrono::steady_clock::now() < end)
-            {
-                host->dispatch (op::editIdle);
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
-            }
-        }
-
         TemporaryHome home;
-        std::unique_ptr<VstTestHost> host;
         Display* display = nullptr;
     };
 }
@@ -350,21 +218,5 @@ TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
     EXPECT_TRUE (writePng (picture, path)) << path;
     std::printf ("screenshot: %s\n", path.c_str());
 
-    // The artwork is drawn: many colours above the bottom bar, not the host window's white.
-    std::set<unsigned long> colours;
-    int white = 0;
-
-    for (int y = 0; y < editorHeight - 29; ++y)
-        for (int x = 0; x < editorWidth; ++x)
-        {
-            colours.insert (picture.pixel (x, y));
-            white += picture.pixel (x, y) == 0xffffff ? 1 : 0;
-        }
-
-    EXPECT_GT (colours.size(), 200u);
-    EXPECT_LT (white, editorWidth * 10);
-
-    // The bottom bar is black around its buttons.
-    EXPECT_EQ (picture.pixel (300, editorHeight - 3), 0u);
-    EXPECT_EQ (picture.pixel (editorWidth - 5, editorHeight - 15), 0u);
+    expectArtworkDrawn (picture);
 }
