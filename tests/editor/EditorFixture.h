@@ -104,6 +104,16 @@ protected:
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor->apvts.getParameter (id); }
 
+    // Prepares the processor and runs one silent block, as a host does before anything else.
+    void processOneBlock()
+    {
+        juce::AudioBuffer<float> buffer (4, 64);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->prepareToPlay (44100.0, 64);
+        processor->processBlock (buffer, midi);
+    }
+
     TemporaryHome home;
     std::unique_ptr<KQ3TarnixProcessor> processor = std::make_unique<KQ3TarnixProcessor>();
     std::unique_ptr<KQ3TarnixEditor> editor;

@@ -203,11 +203,7 @@ TEST_F (EditorTest, TimerFeedsEveryMeterFromTheEngine)
 
     // Power off drives both meters to 1.
     parameter ("Power").setValueNotifyingHost (0.0f);
-    juce::AudioBuffer<float> buffer (4, 64);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    processor->prepareToPlay (44100.0, 64);
-    processor->processBlock (buffer, midi);
+    processOneBlock();
 
     e.timerCallback();
 

@@ -66,11 +66,7 @@ TEST_F (EditorTest, ChoosingAPresetMakesItTheCurrentProgram)
 {
     // The first program change after creation is the host's start-up one, which the processor
     // swallows; a processed block ends that.
-    juce::AudioBuffer<float> buffer (4, 64);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    processor->prepareToPlay (44100.0, 64);
-    processor->processBlock (buffer, midi);
+    processOneBlock();
 
     auto& e = openEditor();
     auto& box = e.presetManager.comboBox;
@@ -85,11 +81,7 @@ TEST_F (EditorTest, ChoosingAPresetMakesItTheCurrentProgram)
 
 TEST_F (EditorTest, AHostProgramChangeLeavesThePresetBoxAlone)
 {
-    juce::AudioBuffer<float> buffer (4, 64);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    processor->prepareToPlay (44100.0, 64);
-    processor->processBlock (buffer, midi);
+    processOneBlock();
 
     auto& e = openEditor();
     e.presetManager.comboBox.setSelectedItemIndex (1, juce::sendNotificationSync);
