@@ -6,7 +6,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc)
+jobs=${KQ3_JOBS:-$(nproc)}
 
 windows=true
 [ "${1:-}" = "--no-windows" ] && windows=false
