@@ -1,0 +1,113 @@
+// The engine's output against stored tables of an earlier, checked engine: any change to
+// an equation, a constant or the order of the stages shows here, while a faster way to
+// compute the same thing passes (double within 1e-12, float within 2 units in the last
+// place). The tables are written by golden/GenerateGoldenTables.cpp.
+
+#include "GoldenTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+using namespace GoldenFixtures;
+using GoldenTables::ChannelRecord;
+
+namespace
+{
+    constexpr double doubleTolerance = 1e-12;
+    constexpr int floatUlps = 2;
+    constexpr int reportedMismatches = 5;
+
+    double floatTolerance (double golden)
+    {
+        const float g = std::fabs (static_cast<float> (golden));
+        return floatUlps * static_cast<double> (std::nextafter (g, FLT_MAX) - g);
+    }
+
+    const Fixture* findFixture (const char* name)
+    {
+        for (const Fixture& f : fixtures())
+            if (std::string (f.name) == name)
+                return &f;
+        return nullptr;
+    }
+
+    // Compares one channel and reports the first few differing samples only.
+    void expectChannel (const ChannelRecord& g, const Result& r)
+    {
+        const auto& out = r.outputs[static_cast<size_t> (g.channel)];
+        int mismatches = 0;
+        for (int i = 0; i < numPinned; ++i)
+        {
+            const double got = out[static_cast<size_t> (pinnedSamples[i])];
+            const double tolerance = g.singlePrecision ? floatTolerance (g.pinned[i]) : doubleTolerance;
+            if (! (std::fabs (got - g.pinned[i]) <= tolerance) && mismatches++ < reportedMismatches)
+                ADD_FAILURE() << "sample " << pinnedSamples[i] << ": " << got << ", stored " << g.pinned[i];
+        }
+        EXPECT_EQ (mismatches, 0) << "differing pinned samples";
+
+        // Per-sample bounds carried over to the means over the run.
+        const double sampleBound = g.singlePrecision ? floatUlps * FLT_EPSILON * g.peak : doubleTolerance;
+        const Summary s = summarise (out);
+        EXPECT_NEAR (s.mean, g.mean, sampleBound);
+        EXPECT_NEAR (s.meanAbs, g.meanAbs, sampleBound);
+        EXPECT_NEAR (s.weightedMean, g.weightedMean, sampleBound);
+        EXPECT_NEAR (s.meanSquare, g.meanSquare, 2.0 * g.peak * sampleBound + sampleBound * sampleBound);
+        EXPECT_NEAR (s.peak, g.peak, sampleBound);
+
+        // The states run in double in both precisions; the meters are rounded to float.
+        EXPECT_NEAR (r.releaseState[g.channel], g.releaseState, doubleTolerance);
+        EXPECT_NEAR (r.controlState[g.channel], g.controlState, doubleTolerance);
+        EXPECT_NEAR (r.gainState[g.channel], g.gainState, doubleTolerance);
+        for (int id = 0; id < 2; ++id)
+            EXPECT_NEAR (r.meters[id], g.meters[id], 2.0 * FLT_EPSILON) << "meter " << id;
+    }
+}
+
+TEST (GoldenFilters, PinnedTapsAtEveryRate)
+{
+    ASSERT_EQ (GoldenTables::numFilterTaps, numRates);
+    for (int i = 0; i < GoldenTables::numFilterTaps; ++i)
+    {
+        const auto& g = GoldenTables::filterTaps[i];
+        VTA::KQ3TarnixDsp dsp (nullptr);
+        dsp.prepare (g.rate, blockLength, 4, 2);
+        for (int t = 0; t < numPinnedTaps; ++t)
+        {
+            EXPECT_NEAR (dsp.upsamplingFir[pinnedUpTaps[t]], g.up[t], doubleTolerance) << g.rate << " Hz, up tap " << pinnedUpTaps[t];
+            EXPECT_NEAR (dsp.downsamplingFir[pinnedDownTaps[t]], g.down[t], doubleTolerance) << g.rate << " Hz, down tap " << pinnedDownTaps[t];
+        }
+    }
+}
+
+TEST (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
+{
+    // Every fixture, rate and precision has its records: a fixture added without running
+    // the generator fails here rather than passing untested.
+    ASSERT_EQ (GoldenTables::numChannels, [] {
+        int n = 0;
+        for (const Fixture& f : fixtures())
+            n += 2 * numRates * f.numOutputs;
+        return n;
+    }());
+
+    for (int i = 0; i < GoldenTables::numChannels; ++i)
+    {
+        const ChannelRecord& g = GoldenTables::channels[i];
+        if (g.channel != 0)
+            continue; // one run gives all channels of a fixture
+        const Fixture* f = findFixture (g.fixture);
+        ASSERT_NE (f, nullptr) << g.fixture;
+        SCOPED_TRACE (std::string (g.fixture) + " at " + std::to_string (g.rate) + " Hz, " + (g.singlePrecision ? "float" : "double"));
+
+        const auto none = [] (VTA::KQ3TarnixDsp&) {};
+        const Result r = g.singlePrecision ? run<float> (*f, g.rate, none) : run<double> (*f, g.rate, none);
+        for (int c = 0; c < f->numOutputs; ++c)
+        {
+            SCOPED_TRACE ("channel " + std::to_string (c));
+            expectChannel (GoldenTables::channels[i + c], r);
+        }
+    }
+}
