@@ -4,6 +4,46 @@
 
 namespace VTA
 {
+
+namespace
+{
+    constexpr double twoPi = 6.283185307179586;
+    constexpr double maxCutoffShareOfNyquist = 0.995;
+
+    double smaller (double a, double b) noexcept { return a < b ? a : b; }
+
+    // Normalised angular cutoff and the terms both first-order designs share.
+    struct Bilinear
+    {
+        double c, s, d;
+    };
+
+    Bilinear bilinear (double cutoff, double rate) noexcept
+    {
+        const double w = twoPi * smaller (cutoff, maxCutoffShareOfNyquist * rate / 2.0) / rate;
+        const double c = std::cos (w);
+        const double s = std::sin (w);
+        return { c, s, s + 1.0 + c };
+    }
+}
+
+double onePole (double tau, double rate) noexcept
+{
+    return 1.0 - std::exp (-1.0 / (tau * rate));
+}
+
+FirstOrderCoefficients firstOrderHighPass (double cutoff, double rate) noexcept
+{
+    const Bilinear b = bilinear (cutoff, rate);
+    return { (b.c + 1.0) / b.d, (-1.0 - b.c) / b.d, (b.s - 1.0 - b.c) / b.d };
+}
+
+FirstOrderCoefficients firstOrderLowPass (double cutoff, double rate) noexcept
+{
+    const Bilinear b = bilinear (cutoff, rate);
+    return { b.s / b.d, b.s / b.d, (b.s - 1.0 - b.c) / b.d };
+}
+
 namespace FilterDesign
 {
 

@@ -3,6 +3,20 @@
 namespace VTA
 {
 
+// One-pole coefficient for a time constant of tau seconds at the given rate.
+double onePole (double tau, double rate) noexcept;
+
+// Coefficients of the engine's first-order filters, both run as y = b0 x + state,
+// state = b1 x - a1 y.
+struct FirstOrderCoefficients
+{
+    double b0, b1, a1;
+};
+
+// High-pass and low-pass designs; the cutoff is held below 0.995 of the Nyquist frequency.
+FirstOrderCoefficients firstOrderHighPass (double cutoff, double rate) noexcept;
+FirstOrderCoefficients firstOrderLowPass (double cutoff, double rate) noexcept;
+
 // Taps of the oversampling filters: one windowed-sinc low-pass of order 32 * os, used as
 // os polyphase branches of 33 taps for up-sampling and whole for down-sampling.
 namespace FilterDesign

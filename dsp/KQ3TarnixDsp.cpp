@@ -14,8 +14,6 @@ namespace
 {
     constexpr int32_t fixedLatency = 32; // samples at the host rate, at every rate
 
-    constexpr double twoPi = 6.283185307179586;
-
     constexpr double smoothingTime = 0.05; // seconds, applied once per host-rate sample
 
     // Oversampling keeps the oversampled rate between about 176 and 200 kHz.
@@ -34,7 +32,6 @@ namespace
 
     constexpr double dcBlockCutoff = 1.026144056040589; // Hz, at the host rate
     constexpr double lowPassCutoff = 31200.0;           // Hz, at the oversampled rate
-    constexpr double maxCutoffShareOfNyquist = 0.995;
 
     // Parameter state that the mapping gives for the parameters' defaults (Power, Limit and
     // Link on, Ext SC off, Gain 0.5, Ratio 0, Attack and Release 0.5, Output 0.611f).
@@ -42,10 +39,6 @@ namespace
     constexpr double defaultOutputGain = 1.0249107415314254;
     constexpr float defaultTimeValue = 0.5f;
 
-    double smaller (double a, double b) noexcept { return a < b ? a : b; }
-
-    // One-pole coefficient for a time constant of tau seconds at the given rate.
-    double onePole (double tau, double rate) { return 1.0 - std::exp (-1.0 / (tau * rate)); }
 }
 
 KQ3TarnixDsp::KQ3TarnixDsp (const void* /* owner: the processor; the engine needs nothing of it */)
@@ -145,24 +138,14 @@ void KQ3TarnixDsp::setUp()
     chebyshevToPolynomial (outputCurveOrder, curveCoefficients);
     findPolynomialExtrema (outputCurveOrder, curveCoefficients, &curveInputMin, &curveInputMax);
 
-    {
-        const double w = twoPi * smaller (dcBlockCutoff, maxCutoffShareOfNyquist * fs / 2.0) / fs;
-        const double c = std::cos (w);
-        const double s = std::sin (w);
-        const double d = s + 1.0 + c;
-        dcBlockB0 = (c + 1.0) / d;
-        dcBlockB1 = (-1.0 - c) / d;
-        dcBlockA1 = (s - 1.0 - c) / d;
-    }
-    {
-        const double w = twoPi * smaller (lowPassCutoff, maxCutoffShareOfNyquist * fo / 2.0) / fo;
-        const double c = std::cos (w);
-        const double s = std::sin (w);
-        const double d = s + 1.0 + c;
-        lowPassB0 = s / d;
-        lowPassB1 = s / d;
-        lowPassA1 = (s - 1.0 - c) / d;
-    }
+    const FirstOrderCoefficients dcBlock = firstOrderHighPass (dcBlockCutoff, fs);
+    dcBlockB0 = dcBlock.b0;
+    dcBlockB1 = dcBlock.b1;
+    dcBlockA1 = dcBlock.a1;
+    const FirstOrderCoefficients lowPass = firstOrderLowPass (lowPassCutoff, fo);
+    lowPassB0 = lowPass.b0;
+    lowPassB1 = lowPass.b1;
+    lowPassA1 = lowPass.a1;
 
     resetParameterState();
     updateTimeCoefficients();

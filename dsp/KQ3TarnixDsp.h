@@ -2,7 +2,9 @@
 
 #include "dsp/BaseDsp.h"
 #include "dsp/FilterDesign.h"
+#include "dsp/FirKernels.h"
 #include "dsp/RingBufferSet.h"
+#include "dsp/SimdPath.h"
 
 #include <cstdint>
 
@@ -113,7 +115,46 @@ public:
     double lowPassState[maxMainChannels] = {};
     double lowPassB0 = 0.0, lowPassB1 = 0.0, lowPassA1 = 0.0;
 
+    // Instruction set of the filters: the fastest this processor has; tests set each one.
+    SimdPath simdPath = fastestSimdPath();
+
 private:
+    static constexpr int maxPhases = FilterDesign::maxOversampling;
+    static constexpr int runLength = FirKernels::maxRun;
+
+    // Working data of one run of host samples, processed stage by stage (process() keeps
+    // nothing here from one call to the next: the histories live in the delay sets).
+    struct Run
+    {
+        double smoothed[numSmoothedValues][runLength];
+        double dry[maxMainChannels][runLength];
+        // Scaled inputs: the 32 before the run, then the run's own.
+        double input[maxInputChannels][FilterDesign::tapsPerPhase - 1 + runLength];
+        double upsampled[maxInputChannels][maxPhases][runLength];
+        double silence[runLength];
+        // Per phase: the processed oversampled signal of the 33 host samples before the
+        // run, then of the run's own.
+        double wet[maxMainChannels][maxPhases][FirKernels::downHistory + runLength];
+        double downsampled[maxMainChannels][runLength];
+    };
+    Run run {};
+
+    // One run of host samples through the stages, in their order; each keeps to its own
+    // samples, so the filters can take several host samples at once.
+    template <typename Sample>
+    void smoothDryAndScale (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept;
+    void upsampleRun (int numIns, int count) noexcept;
+    template <int fixedChannels>
+    void detectAndShape (int n, int numIns, int count) noexcept;
+    template <typename Sample>
+    void downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept;
+
+    // The filter histories move between the delay sets and the run's linear buffers once
+    // per call.
+    void loadHistories (int numIns, int n) noexcept;
+    void storeHistories (int numIns, int n, int lastCount, int numSamples) noexcept;
+    void keepHistories (int numIns, int n, int count) noexcept;
+
     void setUp();
     void reset() noexcept;
     void resetParameterState() noexcept;

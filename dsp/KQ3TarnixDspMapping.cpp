@@ -42,8 +42,6 @@ namespace
 
     constexpr float switchThreshold = 0.5f; // on strictly above
 
-    double onePole (double tau, double rate) { return 1.0 - std::exp (-1.0 / (tau * rate)); }
-
     // Knob position 0..10 from a normalised value, clamped.
     double position (double v) noexcept
     {

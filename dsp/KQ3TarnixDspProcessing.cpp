@@ -1,12 +1,16 @@
-// Per-sample processing: smoothing, dry delay, up-sampling, the detector and gain cell at
-// the oversampled rate, the output curve, down-sampling, DC blocking and the Power
-// crossfade; and the bypass path, which shares the dry delay.
+// Processing, in runs of up to 64 host samples that pass the stages one after the other:
+// smoothing, dry delay and scaled input; up-sampling; the detector, gain cell, low-pass and
+// output curve at the oversampled rate; down-sampling, DC blocking and the Power crossfade.
+// Per sample the stages compute exactly what one pass per sample would; only the filters,
+// freed from the feedback loop, take several host samples at once. The bypass path shares
+// the dry delay.
 
 #include "dsp/KQ3TarnixDsp.h"
 
 #include "dsp/OutputCurve.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace VTA
 {
@@ -19,8 +23,12 @@ namespace
 
     constexpr double stateFloor = -15.0; // lower limit of both control-network states
 
-    constexpr int maxPhases = FilterDesign::maxOversampling;
+    // Below this, exp(t) + 1 rounds to exactly 1 and the softplus is exactly 0.
+    constexpr double softplusCutoff = -37.0;
+
     constexpr int upTaps = FilterDesign::tapsPerPhase;
+    constexpr int upHistory = upTaps - 1;
+    constexpr int downHistory = FirKernels::downHistory;
 
     // Upstream NaN or infinity would stay in the feedback states for good: treat it as
     // silence on entry.
@@ -37,6 +45,14 @@ namespace
     {
         const int ab = a < b ? a : b;
         return ab < c ? ab : c;
+    }
+
+    // y = b0 x + state; state = b1 x - a1 y.
+    inline double firstOrder (double b0, double b1, double a1, double& state, double x) noexcept
+    {
+        const double y = b0 * x + state;
+        state = b1 * x - a1 * y;
+        return y;
     }
 }
 
@@ -88,107 +104,232 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
     // Bounded by the sets too, so that even a prepare cut short by an allocation failure
     // leaves nothing to read or write beyond the lines that exist.
     const int numIns = smallest (activeInputChannels(), upsamplingDelay->numChannels, maxInputChannels);
-    const int n = smallest (activeMainChannels(), downsamplingDelay->numChannels, dryDelay->numChannels);
-    const int os = oversampling;
-    const int downTaps = downsamplingDelay->length;
-    const double invN = n > 0 ? 1.0 / n : 0.0;
-    // Every input row that is read: the inputs and the side-chain rows n..2n-1, which
-    // read as silence when the side-chain channel does not exist.
-    const int scratchRows = numIns > 2 * n ? numIns : 2 * n;
+    int n = smallest (activeMainChannels(), downsamplingDelay->numChannels, dryDelay->numChannels);
+    if (downsamplingDelay->length != 32 * oversampling + 1 || upsamplingDelay->length != upTaps)
+        n = 0;
 
-    const double* const c = curveCoefficients;
-
-    double u[maxInputChannels][maxPhases];
-    double dry[maxMainChannels];
-    double v[maxMainChannels];
-
-    for (int k = 0; k < numSamples; ++k)
+    loadHistories (numIns, n);
+    int count = 0;
+    for (int start = 0; start < numSamples; start += count)
     {
+        count = numSamples - start < runLength ? numSamples - start : runLength;
+        if (start > 0)
+            keepHistories (numIns, n, runLength);
+
+        smoothDryAndScale (numIns, n, inputs, start, count);
+        upsampleRun (numIns, count);
+        if (n == 2)
+            detectAndShape<2> (n, numIns, count);
+        else if (n == 1)
+            detectAndShape<1> (n, numIns, count);
+        else if (n > 0)
+            detectAndShape<0> (n, numIns, count);
+        if (n > 0)
+            downsampleAndMix (n, outputs, start, count);
+    }
+    storeHistories (numIns, n, count, numSamples);
+}
+
+void KQ3TarnixDsp::loadHistories (int numIns, int n) noexcept
+{
+    // Up-sampling: the run of 33 ends with the newest; the filter needs the last 32.
+    for (int i = 0; i < numIns; ++i)
+        std::memcpy (run.input[i], upsamplingDelay->run (i) + 1, upHistory * sizeof (double));
+
+    // Down-sampling: run entry m, oldest first, is phase (m + F - 1) % F of host sample
+    // (m + F - 1) / F, counted from 33 host samples back.
+    const int os = oversampling;
+    const int length = downsamplingDelay->length;
+    for (int c = 0; c < n; ++c)
+    {
+        const double* const history = downsamplingDelay->run (c);
+        for (int m = 0; m < length; ++m)
+            run.wet[c][(m + os - 1) % os][(m + os - 1) / os] = history[m];
+    }
+}
+
+void KQ3TarnixDsp::keepHistories (int numIns, int n, int count) noexcept
+{
+    for (int i = 0; i < numIns; ++i)
+        std::memmove (run.input[i], run.input[i] + count, upHistory * sizeof (double));
+    for (int c = 0; c < n; ++c)
+        for (int p = 0; p < oversampling; ++p)
+            std::memmove (run.wet[c][p], run.wet[c][p] + count, downHistory * sizeof (double));
+}
+
+void KQ3TarnixDsp::storeHistories (int numIns, int n, int lastCount, int numSamples) noexcept
+{
+    // The last run's buffers hold at least the last 33 inputs and the last 32 F + 1
+    // oversampled values, which is all the sets keep.
+    for (int i = 0; i < numIns; ++i)
+    {
+        const int kept = numSamples < upTaps ? numSamples : upTaps;
+        upsamplingDelay->pushRecent (i, run.input[i] + upHistory + lastCount - kept, numSamples);
+    }
+
+    const int os = oversampling;
+    const int length = downsamplingDelay->length;
+    double recent[FilterDesign::maxDownsamplingTaps];
+    for (int c = 0; c < n; ++c)
+    {
+        // Oversampled value M (M = F i + p, host sample i of the last run's buffer).
+        const int end = os * (downHistory + lastCount);
+        for (int m = 0; m < length; ++m)
+        {
+            const int index = end - length + m;
+            recent[m] = run.wet[c][index % os][index / os];
+        }
+        const int64_t pushes = static_cast<int64_t> (numSamples) * os;
+        downsamplingDelay->pushRecent (c, recent + (pushes < length ? length - pushes : 0), pushes);
+    }
+}
+
+template <typename Sample>
+void KQ3TarnixDsp::smoothDryAndScale (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept
+{
+    double values[numSmoothedValues];
+    for (int j = 0; j < numSmoothedValues; ++j)
+        values[j] = smoothed[j];
+
+    for (int k = 0; k < count; ++k)
+    {
+        // 1. Smoothing, once per host sample, for all its phases.
         for (int j = 0; j < numSmoothedValues; ++j)
-            smoothed[j] = (targets[j] - smoothed[j]) * smoothingCoeff + smoothed[j];
-
-        for (int i = 0; i < scratchRows; ++i)
-            for (int p = 0; p < maxPhases; ++p)
-                u[i][p] = 0.0;
-
-        for (int ch = 0; ch < n; ++ch)
         {
-            const double x = readInput (inputs[ch][k]);
-            dry[ch] = dryDelay->delayed (ch);
-            dryDelay->push (ch, x);
+            values[j] = (targets[j] - values[j]) * smoothingCoeff + values[j];
+            run.smoothed[j][k] = values[j];
         }
 
+        // 3. Dry path: the unscaled input, 32 samples late.
+        for (int c = 0; c < n; ++c)
+        {
+            const double x = readInput (inputs[c][start + k]);
+            run.dry[c][k] = dryDelay->delayed (c);
+            dryDelay->push (c, x);
+        }
+
+        // 4. Scaled input of every channel, main and side-chain, into the up-sampler.
         for (int i = 0; i < numIns; ++i)
-        {
-            upsamplingDelay->push (i, readInput (inputs[i][k]) * wetPathScale);
-            // newest[-t] is the scaled input from t samples ago, t = 0..32.
-            const double* const newest = upsamplingDelay->run (i) + (upTaps - 1);
-            for (int p = 0; p < os; ++p)
-            {
-                const double* const taps = upsamplingFir + p * upTaps;
-                double sum = 0.0;
-                for (int t = 0; t < upTaps; ++t)
-                    sum += taps[t] * newest[-t];
-                u[i][p] = sum;
-            }
-        }
+            run.input[i][upHistory + k] = readInput (inputs[i][start + k]) * wetPathScale;
+    }
 
-        for (int p = 0; p < os && n > 0; ++p)
+    for (int j = 0; j < numSmoothedValues; ++j)
+        smoothed[j] = values[j];
+}
+
+void KQ3TarnixDsp::upsampleRun (int numIns, int count) noexcept
+{
+    // 4. Up-sampling: phase p of a host sample is the 33 taps of branch p over the
+    // scaled input and the 32 before it.
+    for (int i = 0; i < numIns; ++i)
+    {
+        double* const out[maxPhases] = { run.upsampled[i][0], run.upsampled[i][1], run.upsampled[i][2], run.upsampled[i][3] };
+        FirKernels::upsample (simdPath, oversampling, upsamplingFir, run.input[i], out, count);
+    }
+}
+
+template <int fixedChannels>
+void KQ3TarnixDsp::detectAndShape (int numMain, int numIns, int count) noexcept
+{
+    // A fixed channel count lets the compiler keep the states in registers.
+    const int n = fixedChannels > 0 ? fixedChannels : numMain;
+    const int os = oversampling;
+    const double invN = 1.0 / n;
+    const double* const curve = curveCoefficients;
+
+    double release[maxMainChannels], control[maxMainChannels], gainCell[maxMainChannels], lowPass[maxMainChannels];
+    const double* side[maxMainChannels][maxPhases];
+    for (int c = 0; c < n; ++c)
+    {
+        release[c] = releaseState[c];
+        control[c] = controlState[c];
+        gainCell[c] = gainState[c];
+        lowPass[c] = lowPassState[c];
+        // A side-chain channel that does not exist reads as silence.
+        for (int p = 0; p < os; ++p)
+            side[c][p] = n + c < numIns ? run.upsampled[n + c][p] : run.silence;
+    }
+
+    for (int k = 0; k < count; ++k)
+    {
+        const double extScK = run.smoothed[extSc][k];
+        const double ratioK = run.smoothed[ratio][k];
+        const double gainK = run.smoothed[gain][k];
+        const double linkK = run.smoothed[link][k];
+        const double limitK = run.smoothed[limit][k];
+        const double outputK = run.smoothed[output][k];
+
+        for (int p = 0; p < os; ++p)
         {
+            // 5.1 Detector: the selected input behind the previous step's gain drives the
+            // two-state RC network through a softplus.
+            double v[maxMainChannels];
             double mean = 0.0;
-            for (int ch = 0; ch < n; ++ch)
+            for (int c = 0; c < n; ++c)
             {
-                const double a = u[ch][p];
-                const double b = u[n + ch][p];
-                const double x = ((b - a) * smoothed[extSc] + a) * gainState[ch];
-                const double r = smoothed[ratio] * controlState[ch];
+                const double a = run.upsampled[c][p][k];
+                const double b = side[c][p][k];
+                const double x = ((b - a) * extScK + a) * gainCell[c];
+                const double r = ratioK * control[c];
                 const double q = ((rectifierSlope * larger (x, 0.0) - r) + (x - r)) * detectorGain + (detectorBias - r) * biasScale;
                 const double t = ((r - q) - kneeOffset) * kneeSharpness;
-                const double current = std::log (std::exp (t) + 1.0) * detectorCurrentScale;
+                // i = ln(exp(t) + 1) * scale
+                const double current = t < softplusCutoff ? 0.0 : std::log (std::exp (t) + 1.0) * detectorCurrentScale;
 
-                const double s1 = releaseState[ch];
-                const double s2 = controlState[ch];
+                const double s1 = release[c];
+                const double s2 = control[c];
                 const double d = s2 - s1;
-                releaseState[ch] = larger ((releaseCouplingCoeff * d - releaseCoeff * s1) + s1, stateFloor);
-                controlState[ch] = larger ((-attackCoeff * current - attackCouplingCoeff * d) + s2, stateFloor);
+                release[c] = larger ((releaseCouplingCoeff * d - releaseCoeff * s1) + s1, stateFloor);
+                control[c] = larger ((-attackCoeff * current - attackCouplingCoeff * d) + s2, stateFloor);
 
-                v[ch] = controlState[ch] * controlScale + smoothed[gain];
-                mean = mean + v[ch] * invN;
+                v[c] = control[c] * controlScale + gainK;
+                mean = mean + v[c] * invN;
             }
 
-            for (int ch = 0; ch < n; ++ch)
+            // 5.2 Gain cell with stereo link, Limit weighting, output gain, low-pass and
+            // the clamped output curve.
+            for (int c = 0; c < n; ++c)
             {
-                const double a = u[ch][p];
-                const double g = std::exp (((mean - v[ch]) * smoothed[link] + v[ch]) * gainExponentScale);
-                gainState[ch] = g;
-
-                const double o = ((g * a - a) * smoothed[limit] + a) * smoothed[output];
-                const double y = lowPassB0 * o + lowPassState[ch];
-                lowPassState[ch] = lowPassB1 * o - lowPassA1 * y;
-
-                u[ch][p] = evaluateOutputCurve (c, curveInputMin, curveInputMax, y);
+                const double a = run.upsampled[c][p][k];
+                // g = exp(((mean - v) link + v) * gainExponentScale)
+                const double g = std::exp (((mean - v[c]) * linkK + v[c]) * gainExponentScale);
+                gainCell[c] = g;
+                const double o = ((g * a - a) * limitK + a) * outputK;
+                const double y = firstOrder (lowPassB0, lowPassB1, lowPassA1, lowPass[c], o);
+                run.wet[c][p][downHistory + k] = evaluateOutputCurve (curve, curveInputMin, curveInputMax, y);
             }
         }
+    }
 
-        for (int ch = 0; ch < n; ++ch)
+    // Published once per run: the meters read the control states meanwhile.
+    for (int c = 0; c < n; ++c)
+    {
+        releaseState[c] = release[c];
+        controlState[c] = control[c];
+        gainState[c] = gainCell[c];
+        lowPassState[c] = lowPass[c];
+    }
+}
+
+template <typename Sample>
+void KQ3TarnixDsp::downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept
+{
+    for (int c = 0; c < n; ++c)
+    {
+        // 6.1 Down-sampling over the values pushed before each host sample.
+        const double* const wet[maxPhases] = { run.wet[c][0], run.wet[c][1], run.wet[c][2], run.wet[c][3] };
+        FirKernels::downsample (simdPath, oversampling, downsamplingFir, wet, run.downsampled[c], count);
+
+        // 6.3-6.6 Unscale, block DC, crossfade with the dry signal by Power.
+        double dcBlock = dcBlockState[c];
+        for (int k = 0; k < count; ++k)
         {
-            // Tap j reads the value pushed j pushes ago; tap 0 the oldest, which the
-            // mirrored run holds at its end.
-            const double* const oldest = downsamplingDelay->run (ch) + downTaps;
-            double z = 0.0;
-            for (int j = 0; j < downTaps; ++j)
-                z += downsamplingFir[j] * oldest[-j];
-
-            for (int p = 0; p < os; ++p)
-                downsamplingDelay->push (ch, u[ch][p]);
-
-            const double y = z / wetPathScale;
-            const double e = dcBlockB0 * y + dcBlockState[ch];
-            dcBlockState[ch] = dcBlockB1 * y - dcBlockA1 * e;
-
-            const double out = (e - dry[ch]) * smoothed[power] + dry[ch];
-            outputs[ch][k] = static_cast<Sample> (out);
+            const double y = run.downsampled[c][k] / wetPathScale;
+            const double e = firstOrder (dcBlockB0, dcBlockB1, dcBlockA1, dcBlock, y);
+            const double dry = run.dry[c][k];
+            outputs[c][start + k] = static_cast<Sample> ((e - dry) * run.smoothed[power][k] + dry);
         }
+        dcBlockState[c] = dcBlock;
     }
 }
 

@@ -37,6 +37,17 @@ public:
             p = 0;
     }
 
+    // The same as pushing `count` values one by one, of which `recent` holds the last
+    // min(count, L) in the order they came: the older ones would be overwritten anyway.
+    void pushRecent (int32_t channel, const double* recent, int64_t count) noexcept
+    {
+        const int64_t kept = count < length ? count : length;
+        int32_t& p = writePositions[channel];
+        p = static_cast<int32_t> ((p + (count - kept)) % length);
+        for (int64_t i = 0; i < kept; ++i)
+            push (channel, recent[i]);
+    }
+
     // The value pushed exactly L pushes ago, i.e. the one the next push overwrites.
     double delayed (int32_t channel) const noexcept
     {

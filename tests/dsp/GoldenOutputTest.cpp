@@ -82,8 +82,17 @@ TEST (GoldenFilters, PinnedTapsAtEveryRate)
     }
 }
 
-TEST (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
+// Every instruction-set path this processor can run must reproduce the tables.
+class GoldenOutput : public ::testing::TestWithParam<VTA::SimdPath>
 {
+};
+
+TEST_P (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
+{
+    const VTA::SimdPath path = GetParam();
+    if (! VTA::isSupported (path))
+        GTEST_SKIP() << "this processor cannot run the " << VTA::nameOf (path) << " path";
+
     // Every fixture, rate and precision has its records: a fixture added without running
     // the generator fails here rather than passing untested.
     ASSERT_EQ (GoldenTables::numChannels, [] {
@@ -102,8 +111,8 @@ TEST (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
         ASSERT_NE (f, nullptr) << g.fixture;
         SCOPED_TRACE (std::string (g.fixture) + " at " + std::to_string (g.rate) + " Hz, " + (g.singlePrecision ? "float" : "double"));
 
-        const auto none = [] (VTA::KQ3TarnixDsp&) {};
-        const Result r = g.singlePrecision ? run<float> (*f, g.rate, none) : run<double> (*f, g.rate, none);
+        const auto select = [path] (VTA::KQ3TarnixDsp& dsp) { dsp.simdPath = path; };
+        const Result r = g.singlePrecision ? run<float> (*f, g.rate, select) : run<double> (*f, g.rate, select);
         for (int c = 0; c < f->numOutputs; ++c)
         {
             SCOPED_TRACE ("channel " + std::to_string (c));
@@ -111,3 +120,6 @@ TEST (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Paths, GoldenOutput, ::testing::ValuesIn (VTA::allSimdPaths),
+                          [] (const auto& caseInfo) { return std::string (VTA::nameOf (caseInfo.param)); });

@@ -21,7 +21,8 @@ namespace
     void printChannels (const GoldenFixtures::Fixture& f, double rate)
     {
         using namespace GoldenFixtures;
-        const Result r = run<Sample> (f, rate, [] (VTA::KQ3TarnixDsp&) {});
+        // The baseline path keeps every rounding step of one sum per sample.
+        const Result r = run<Sample> (f, rate, [] (VTA::KQ3TarnixDsp& dsp) { dsp.simdPath = VTA::SimdPath::baseline; });
         for (int c = 0; c < f.numOutputs; ++c)
         {
             const auto& out = r.outputs[static_cast<size_t> (c)];

@@ -1,0 +1,172 @@
+// One template per filter, compiled once per path: the vector types are GCC's, so the same
+// code becomes SSE2 on the baseline and AVX on the paths whose functions carry the target
+// attribute (chosen at run time, never through ifuncs, which Windows lacks). This file is
+// built with floating-point contraction on, which only the FMA path can use.
+
+#include "dsp/FirKernels.h"
+
+#include <cstring>
+
+namespace VTA
+{
+namespace FirKernels
+{
+
+namespace
+{
+    typedef double Vec2 __attribute__ ((vector_size (16)));
+    typedef double Vec4 __attribute__ ((vector_size (32)));
+
+    // Independent sums in flight, enough to hide the latency of an addition.
+    constexpr int chains = 8;
+
+    template <typename Vec>
+    inline __attribute__ ((always_inline)) Vec load (const double* p) noexcept
+    {
+        Vec v;
+        std::memcpy (&v, p, sizeof (Vec));
+        return v;
+    }
+
+    template <typename Vec>
+    inline __attribute__ ((always_inline)) void store (double* p, const Vec& v) noexcept
+    {
+        std::memcpy (p, &v, sizeof (Vec));
+    }
+
+    // Phases times vectors of host samples make the chains; every phase shares the loads.
+    template <typename Vec, int phases>
+    inline __attribute__ ((always_inline)) void upsampleRun (const double* taps, const double* x, double* const* out, int count) noexcept
+    {
+        constexpr int lanes = sizeof (Vec) / sizeof (double);
+        constexpr int vectors = chains / phases;
+        constexpr int step = vectors * lanes;
+        for (int k0 = 0; k0 < count; k0 += step)
+        {
+            Vec acc[phases][vectors];
+            for (int p = 0; p < phases; ++p)
+                for (int v = 0; v < vectors; ++v)
+                    acc[p][v] = Vec {} ;
+            for (int t = 0; t < tapsPerPhase; ++t)
+            {
+                Vec in[vectors];
+                for (int v = 0; v < vectors; ++v)
+                    in[v] = load<Vec> (x + (tapsPerPhase - 1) + k0 + v * lanes - t);
+                for (int p = 0; p < phases; ++p)
+                {
+                    const double tap = taps[p * tapsPerPhase + t];
+                    for (int v = 0; v < vectors; ++v)
+                        acc[p][v] += tap * in[v];
+                }
+            }
+            for (int p = 0; p < phases; ++p)
+                for (int v = 0; v < vectors; ++v)
+                    store (out[p] + k0 + v * lanes, acc[p][v]);
+        }
+    }
+
+    template <typename Vec, int phases>
+    inline __attribute__ ((always_inline)) void downsampleRun (const double* fir, const double* const* wet, double* z, int count) noexcept
+    {
+        constexpr int lanes = sizeof (Vec) / sizeof (double);
+        constexpr int step = chains * lanes;
+        constexpr int order = 32 * phases;
+        for (int k0 = 0; k0 < count; k0 += step)
+        {
+            Vec acc[chains];
+            for (int v = 0; v < chains; ++v)
+                acc[v] = Vec {};
+            for (int j = 0; j <= order; ++j)
+            {
+                // Tap j reads the value pushed j pushes ago (tap 0 the oldest): entry m of
+                // the history run that starts 33 host samples back at phase phases - 1.
+                const int m = (j == 0 ? 0 : order + 1 - j) + phases - 1;
+                const double* const src = wet[m % phases] + m / phases + k0;
+                const double tap = fir[j];
+                for (int v = 0; v < chains; ++v)
+                    acc[v] += tap * load<Vec> (src + v * lanes);
+            }
+            for (int v = 0; v < chains; ++v)
+                store (z + k0 + v * lanes, acc[v]);
+        }
+    }
+
+    template <typename Vec>
+    inline __attribute__ ((always_inline)) void upsampleAny (int os, const double* taps, const double* x, double* const* out, int count) noexcept
+    {
+        if (os == 4)
+            upsampleRun<Vec, 4> (taps, x, out, count);
+        else if (os == 2)
+            upsampleRun<Vec, 2> (taps, x, out, count);
+        else
+            upsampleRun<Vec, 1> (taps, x, out, count);
+    }
+
+    template <typename Vec>
+    inline __attribute__ ((always_inline)) void downsampleAny (int os, const double* fir, const double* const* wet, double* z, int count) noexcept
+    {
+        if (os == 4)
+            downsampleRun<Vec, 4> (fir, wet, z, count);
+        else if (os == 2)
+            downsampleRun<Vec, 2> (fir, wet, z, count);
+        else
+            downsampleRun<Vec, 1> (fir, wet, z, count);
+    }
+
+    void upsampleBaseline (int os, const double* taps, const double* x, double* const* out, int count) noexcept
+    {
+        upsampleAny<Vec2> (os, taps, x, out, count);
+    }
+
+    void downsampleBaseline (int os, const double* fir, const double* const* wet, double* z, int count) noexcept
+    {
+        downsampleAny<Vec2> (os, fir, wet, z, count);
+    }
+
+#if defined(__x86_64__) || defined(__i386__)
+    __attribute__ ((target ("avx2"))) void upsampleAvx2 (int os, const double* taps, const double* x, double* const* out, int count) noexcept
+    {
+        upsampleAny<Vec4> (os, taps, x, out, count);
+    }
+
+    __attribute__ ((target ("avx2"))) void downsampleAvx2 (int os, const double* fir, const double* const* wet, double* z, int count) noexcept
+    {
+        downsampleAny<Vec4> (os, fir, wet, z, count);
+    }
+
+    __attribute__ ((target ("avx2,fma"))) void upsampleAvx2Fma (int os, const double* taps, const double* x, double* const* out, int count) noexcept
+    {
+        upsampleAny<Vec4> (os, taps, x, out, count);
+    }
+
+    __attribute__ ((target ("avx2,fma"))) void downsampleAvx2Fma (int os, const double* fir, const double* const* wet, double* z, int count) noexcept
+    {
+        downsampleAny<Vec4> (os, fir, wet, z, count);
+    }
+#endif
+}
+
+void upsample (SimdPath path, int os, const double* taps, const double* x, double* const* out, int count) noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (path == SimdPath::avx2Fma)
+        return upsampleAvx2Fma (os, taps, x, out, count);
+    if (path == SimdPath::avx2)
+        return upsampleAvx2 (os, taps, x, out, count);
+#endif
+    upsampleBaseline (os, taps, x, out, count);
+}
+
+void downsample (SimdPath path, int os, const double* fir, const double* const* wet, double* z, int count) noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (path == SimdPath::avx2Fma)
+        return downsampleAvx2Fma (os, fir, wet, z, count);
+    if (path == SimdPath::avx2)
+        return downsampleAvx2 (os, fir, wet, z, count);
+#endif
+    downsampleBaseline (os, fir, wet, z, count);
+}
+
+} // namespace FirKernels
+} // namespace VTA

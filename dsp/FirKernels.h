@@ -1,0 +1,32 @@
+#pragma once
+
+#include "dsp/SimdPath.h"
+
+namespace VTA
+{
+
+// The two oversampling filters over a run of host samples at once, several host samples in
+// the lanes of one vector. On the baseline and AVX2 paths every lane adds its products in
+// tap order from 0, exactly as one sum per sample would; the FMA path rounds each
+// multiply-add once and so differs from them in the last bits.
+namespace FirKernels
+{
+    // Host samples one call handles at most; count may be anything from 1 to this.
+    constexpr int maxRun = 64;
+    constexpr int tapsPerPhase = 33;
+    // Oversampled history per phase that the down-sampling reads: the last 33 host samples.
+    constexpr int downHistory = 33;
+
+    // Up-sampling of one channel: out[p][k] = sum over t = 0..32 of taps[p * 33 + t] *
+    // x[32 + k - t], for phases p < oversampling and k < count. x holds the 32 inputs before
+    // the run, then the run's own; every out[p] has room for maxRun values.
+    void upsample (SimdPath path, int oversampling, const double* taps, const double* x, double* const* out, int count) noexcept;
+
+    // Down-sampling of one channel: z[k] = sum over j = 0..32 * oversampling of fir[j] *
+    // (the oversampled value pushed j pushes before host sample k; j = 0 the oldest, pushed
+    // 32 * oversampling + 1 before), added in order of j. wet[p][i] is phase p of host sample
+    // i - 33, relative to the run's first sample; z has room for maxRun values.
+    void downsample (SimdPath path, int oversampling, const double* fir, const double* const* wet, double* z, int count) noexcept;
+}
+
+} // namespace VTA
