@@ -126,8 +126,10 @@ private:
     // nothing here from one call to the next: the histories live in the delay sets).
     struct Run
     {
-        double smoothed[numSmoothedValues][runLength];
-        double dry[maxMainChannels][runLength];
+        double power[runLength]; // the smoothed Power value per host sample
+        // Unscaled main inputs: the 32 before the run, then the run's own; the dry path
+        // reads them 32 samples late.
+        double dry[maxMainChannels][dryDelayLength + runLength];
         // Scaled inputs: the 32 before the run, then the run's own.
         double input[maxInputChannels][FilterDesign::tapsPerPhase - 1 + runLength];
         double upsampled[maxInputChannels][maxPhases][runLength];
@@ -142,10 +144,10 @@ private:
     // One run of host samples through the stages, in their order; each keeps to its own
     // samples, so the filters can take several host samples at once.
     template <typename Sample>
-    void smoothDryAndScale (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept;
-    void upsampleRun (int numIns, int count) noexcept;
+    void readInputs (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept;
+    void upsampleRun (int numUpsampled, int count) noexcept;
     template <int fixedChannels>
-    void detectAndShape (int n, int numIns, int count) noexcept;
+    void detectAndShape (int n, int numUpsampled, int count) noexcept;
     template <typename Sample>
     void downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept;
 

@@ -116,14 +116,22 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
         if (start > 0)
             keepHistories (numIns, n, runLength);
 
-        smoothDryAndScale (numIns, n, inputs, start, count);
-        upsampleRun (numIns, count);
+        readInputs (numIns, n, inputs, start, count);
+
+        // Only the main channels and their side-chains reach the detector, and while Ext SC
+        // stays exactly off for the whole run the side-chain is multiplied by 0: it is
+        // then not up-sampled at all (its history still is kept).
+        const bool sideChainHeard = ! (smoothed[extSc] == 0.0 && targets[extSc] == 0.0);
+        const int rowsRead = sideChainHeard ? 2 * n : n;
+        const int numUpsampled = numIns < rowsRead ? numIns : rowsRead;
+        upsampleRun (numUpsampled, count);
+
         if (n == 2)
-            detectAndShape<2> (n, numIns, count);
+            detectAndShape<2> (n, numUpsampled, count);
         else if (n == 1)
-            detectAndShape<1> (n, numIns, count);
-        else if (n > 0)
-            detectAndShape<0> (n, numIns, count);
+            detectAndShape<1> (n, numUpsampled, count);
+        else
+            detectAndShape<0> (n, numUpsampled, count);
         if (n > 0)
             downsampleAndMix (n, outputs, start, count);
     }
@@ -135,6 +143,10 @@ void KQ3TarnixDsp::loadHistories (int numIns, int n) noexcept
     // Up-sampling: the run of 33 ends with the newest; the filter needs the last 32.
     for (int i = 0; i < numIns; ++i)
         std::memcpy (run.input[i], upsamplingDelay->run (i) + 1, upHistory * sizeof (double));
+
+    // Dry path: the 32 values before the run, oldest first.
+    for (int c = 0; c < n; ++c)
+        std::memcpy (run.dry[c], dryDelay->run (c), dryDelayLength * sizeof (double));
 
     // Down-sampling: run entry m, oldest first, is phase (m + F - 1) % F of host sample
     // (m + F - 1) / F, counted from 33 host samples back.
@@ -153,8 +165,11 @@ void KQ3TarnixDsp::keepHistories (int numIns, int n, int count) noexcept
     for (int i = 0; i < numIns; ++i)
         std::memmove (run.input[i], run.input[i] + count, upHistory * sizeof (double));
     for (int c = 0; c < n; ++c)
+    {
+        std::memmove (run.dry[c], run.dry[c] + count, dryDelayLength * sizeof (double));
         for (int p = 0; p < oversampling; ++p)
             std::memmove (run.wet[c][p], run.wet[c][p] + count, downHistory * sizeof (double));
+    }
 }
 
 void KQ3TarnixDsp::storeHistories (int numIns, int n, int lastCount, int numSamples) noexcept
@@ -165,6 +180,12 @@ void KQ3TarnixDsp::storeHistories (int numIns, int n, int lastCount, int numSamp
     {
         const int kept = numSamples < upTaps ? numSamples : upTaps;
         upsamplingDelay->pushRecent (i, run.input[i] + upHistory + lastCount - kept, numSamples);
+    }
+
+    for (int c = 0; c < n; ++c)
+    {
+        const int kept = numSamples < dryDelayLength ? numSamples : dryDelayLength;
+        dryDelay->pushRecent (c, run.dry[c] + dryDelayLength + lastCount - kept, numSamples);
     }
 
     const int os = oversampling;
@@ -185,43 +206,30 @@ void KQ3TarnixDsp::storeHistories (int numIns, int n, int lastCount, int numSamp
 }
 
 template <typename Sample>
-void KQ3TarnixDsp::smoothDryAndScale (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept
+void KQ3TarnixDsp::readInputs (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept
 {
-    double values[numSmoothedValues];
-    for (int j = 0; j < numSmoothedValues; ++j)
-        values[j] = smoothed[j];
-
-    for (int k = 0; k < count; ++k)
+    for (int i = 0; i < numIns; ++i)
     {
-        // 1. Smoothing, once per host sample, for all its phases.
-        for (int j = 0; j < numSmoothedValues; ++j)
+        const Sample* const in = inputs[i] + start;
+        double* const scaled = run.input[i] + upHistory;
+        double* const dry = i < n ? run.dry[i] + dryDelayLength : nullptr;
+        for (int k = 0; k < count; ++k)
         {
-            values[j] = (targets[j] - values[j]) * smoothingCoeff + values[j];
-            run.smoothed[j][k] = values[j];
+            const double x = readInput (in[k]);
+            // 3. Dry path: the unscaled main input, read 32 samples later.
+            if (dry != nullptr)
+                dry[k] = x;
+            // 4. Scaled input of every channel, main and side-chain, into the up-sampler.
+            scaled[k] = x * wetPathScale;
         }
-
-        // 3. Dry path: the unscaled input, 32 samples late.
-        for (int c = 0; c < n; ++c)
-        {
-            const double x = readInput (inputs[c][start + k]);
-            run.dry[c][k] = dryDelay->delayed (c);
-            dryDelay->push (c, x);
-        }
-
-        // 4. Scaled input of every channel, main and side-chain, into the up-sampler.
-        for (int i = 0; i < numIns; ++i)
-            run.input[i][upHistory + k] = readInput (inputs[i][start + k]) * wetPathScale;
     }
-
-    for (int j = 0; j < numSmoothedValues; ++j)
-        smoothed[j] = values[j];
 }
 
-void KQ3TarnixDsp::upsampleRun (int numIns, int count) noexcept
+void KQ3TarnixDsp::upsampleRun (int numUpsampled, int count) noexcept
 {
     // 4. Up-sampling: phase p of a host sample is the 33 taps of branch p over the
     // scaled input and the 32 before it.
-    for (int i = 0; i < numIns; ++i)
+    for (int i = 0; i < numUpsampled; ++i)
     {
         double* const out[maxPhases] = { run.upsampled[i][0], run.upsampled[i][1], run.upsampled[i][2], run.upsampled[i][3] };
         FirKernels::upsample (simdPath, oversampling, upsamplingFir, run.input[i], out, count);
@@ -229,12 +237,12 @@ void KQ3TarnixDsp::upsampleRun (int numIns, int count) noexcept
 }
 
 template <int fixedChannels>
-void KQ3TarnixDsp::detectAndShape (int numMain, int numIns, int count) noexcept
+void KQ3TarnixDsp::detectAndShape (int numMain, int numUpsampled, int count) noexcept
 {
     // A fixed channel count lets the compiler keep the states in registers.
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
     const int os = oversampling;
-    const double invN = 1.0 / n;
+    const double invN = n > 0 ? 1.0 / n : 0.0;
     const double* const curve = curveCoefficients;
 
     double release[maxMainChannels], control[maxMainChannels], gainCell[maxMainChannels], lowPass[maxMainChannels];
@@ -247,17 +255,32 @@ void KQ3TarnixDsp::detectAndShape (int numMain, int numIns, int count) noexcept
         lowPass[c] = lowPassState[c];
         // A side-chain channel that does not exist reads as silence.
         for (int p = 0; p < os; ++p)
-            side[c][p] = n + c < numIns ? run.upsampled[n + c][p] : run.silence;
+            side[c][p] = n + c < numUpsampled ? run.upsampled[n + c][p] : run.silence;
+    }
+
+    // 1. Smoothing, once per host sample, for all its phases: s = (target - s) c + s.
+    // Once that gives s back exactly for every value, it does so for good.
+    double values[numSmoothedValues];
+    bool settled = true;
+    for (int j = 0; j < numSmoothedValues; ++j)
+    {
+        values[j] = smoothed[j];
+        const double next = (targets[j] - values[j]) * smoothingCoeff + values[j];
+        settled = settled && std::memcmp (&next, &values[j], sizeof (double)) == 0;
     }
 
     for (int k = 0; k < count; ++k)
     {
-        const double extScK = run.smoothed[extSc][k];
-        const double ratioK = run.smoothed[ratio][k];
-        const double gainK = run.smoothed[gain][k];
-        const double linkK = run.smoothed[link][k];
-        const double limitK = run.smoothed[limit][k];
-        const double outputK = run.smoothed[output][k];
+        if (! settled)
+            for (int j = 0; j < numSmoothedValues; ++j)
+                values[j] = (targets[j] - values[j]) * smoothingCoeff + values[j];
+        run.power[k] = values[power];
+        const double extScK = values[extSc];
+        const double ratioK = values[ratio];
+        const double gainK = values[gain];
+        const double linkK = values[link];
+        const double limitK = values[limit];
+        const double outputK = values[output];
 
         for (int p = 0; p < os; ++p)
         {
@@ -301,6 +324,9 @@ void KQ3TarnixDsp::detectAndShape (int numMain, int numIns, int count) noexcept
         }
     }
 
+    for (int j = 0; j < numSmoothedValues; ++j)
+        smoothed[j] = values[j];
+
     // Published once per run: the meters read the control states meanwhile.
     for (int c = 0; c < n; ++c)
     {
@@ -314,23 +340,28 @@ void KQ3TarnixDsp::detectAndShape (int numMain, int numIns, int count) noexcept
 template <typename Sample>
 void KQ3TarnixDsp::downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept
 {
+    // 6.1 Down-sampling over the values pushed before each host sample.
+    double dcBlock[maxMainChannels];
     for (int c = 0; c < n; ++c)
     {
-        // 6.1 Down-sampling over the values pushed before each host sample.
         const double* const wet[maxPhases] = { run.wet[c][0], run.wet[c][1], run.wet[c][2], run.wet[c][3] };
         FirKernels::downsample (simdPath, oversampling, downsamplingFir, wet, run.downsampled[c], count);
+        dcBlock[c] = dcBlockState[c];
+    }
 
-        // 6.3-6.6 Unscale, block DC, crossfade with the dry signal by Power.
-        double dcBlock = dcBlockState[c];
-        for (int k = 0; k < count; ++k)
+    // 6.3-6.6 Unscale, block DC, crossfade with the dry signal by Power; the channels side
+    // by side, so that their recurrences overlap.
+    for (int k = 0; k < count; ++k)
+        for (int c = 0; c < n; ++c)
         {
             const double y = run.downsampled[c][k] / wetPathScale;
-            const double e = firstOrder (dcBlockB0, dcBlockB1, dcBlockA1, dcBlock, y);
+            const double e = firstOrder (dcBlockB0, dcBlockB1, dcBlockA1, dcBlock[c], y);
             const double dry = run.dry[c][k];
-            outputs[c][start + k] = static_cast<Sample> ((e - dry) * run.smoothed[power][k] + dry);
+            outputs[c][start + k] = static_cast<Sample> ((e - dry) * run.power[k] + dry);
         }
-        dcBlockState[c] = dcBlock;
-    }
+
+    for (int c = 0; c < n; ++c)
+        dcBlockState[c] = dcBlock[c];
 }
 
 } // namespace VTA
