@@ -1,7 +1,9 @@
 // The floor of the engine's algorithm: the detector and gain recurrence alone, two channels,
 // as many steps per host sample as the rate's oversampling factor, with the same exp and log
 // calls and no filters. Each step needs exp, log and then the gain's exp of the previous
-// step's result, so nothing of the engine can run faster than this loop.
+// step's result, so nothing of the engine can run faster than this loop. The second variant
+// skips the softplus where it is exactly 0, as the engine does; it shows how much of the
+// engine's advantage over the first comes from that skip.
 
 #include "BenchmarkSignal.h"
 
@@ -16,6 +18,7 @@ namespace
 
     double larger (double a, double b) { return a > b ? a : b; }
 
+    template <bool skipZeroSoftplus>
     void detectorFloor (benchmark::State& state)
     {
         const double rate = static_cast<double> (state.range (0));
@@ -47,7 +50,7 @@ namespace
                     const double q = ((dsp.rectifierSlope * (x > 0.0 ? x : 0.0) - r) + (x - r)) * dsp.detectorGain
                                      + (dsp.detectorBias - r) * dsp.biasScale;
                     const double t = ((r - q) - dsp.kneeOffset) * dsp.kneeSharpness;
-                    const double current = std::log (std::exp (t) + 1.0) * dsp.detectorCurrentScale;
+                    const double current = (skipZeroSoftplus && t < -37.0) ? 0.0 : std::log (std::exp (t) + 1.0) * dsp.detectorCurrentScale;
                     const double s1 = releaseState[c];
                     const double s2 = controlState[c];
                     const double d = s2 - s1;
@@ -67,4 +70,5 @@ namespace
     }
 }
 
-BENCHMARK (detectorFloor)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (detectorFloor, false)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (detectorFloor, true)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);

@@ -287,7 +287,7 @@ void KQ3TarnixDsp::detectAndShape (int numMain, int numUpsampled, int count) noe
             // 5.1 Detector: the selected input behind the previous step's gain drives the
             // two-state RC network through a softplus.
             double v[maxMainChannels];
-            double mean = 0.0;
+            double mean = 0.0; // (0 + x differs from x only for x = -0, which gives g = 1 either way)
             for (int c = 0; c < n; ++c)
             {
                 const double a = run.upsampled[c][p][k];
@@ -306,7 +306,7 @@ void KQ3TarnixDsp::detectAndShape (int numMain, int numUpsampled, int count) noe
                 control[c] = larger ((-attackCoeff * current - attackCouplingCoeff * d) + s2, stateFloor);
 
                 v[c] = control[c] * controlScale + gainK;
-                mean = mean + v[c] * invN;
+                mean = c == 0 ? v[c] * invN : mean + v[c] * invN;
             }
 
             // 5.2 Gain cell with stereo link, Limit weighting, output gain, low-pass and
