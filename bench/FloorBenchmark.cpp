@@ -28,12 +28,14 @@ namespace
         const int os = dsp.oversampling;
         const double* const target = dsp.targets;
 
-        // The main inputs at the oversampled rate, without the up-sampling filter.
+        // The main inputs at the oversampled rate and at the level the engine's detector
+        // sees them (its wet path scale), without the up-sampling filter.
+        constexpr double wetPathScale = 1.260419164186;
         const int steps = signalBlocks * blockLength * os;
         std::vector<double> main[2];
         for (int c = 0; c < 2; ++c)
             for (int m = 0; m < steps; ++m)
-                main[c].push_back (at (c, m, rate * os));
+                main[c].push_back (at (c, m, rate * os) * wetPathScale);
 
         double releaseState[2] = {}, controlState[2] = {}, gainState[2] = { 1.0, 1.0 };
         int block = 0;

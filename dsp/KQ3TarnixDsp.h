@@ -147,7 +147,9 @@ private:
     void readInputs (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept;
     void upsampleRun (int numUpsampled, int count) noexcept;
     template <int fixedChannels>
-    void detectAndShape (int n, int numUpsampled, int count) noexcept;
+    void detectAndGain (int n, int numUpsampled, int count) noexcept;
+    template <int fixedChannels>
+    void lowPassAndCurve (int n, int count) noexcept;
     template <typename Sample>
     void downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept;
 

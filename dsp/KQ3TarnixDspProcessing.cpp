@@ -127,11 +127,20 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
         upsampleRun (numUpsampled, count);
 
         if (n == 2)
-            detectAndShape<2> (n, numUpsampled, count);
+        {
+            detectAndGain<2> (n, numUpsampled, count);
+            lowPassAndCurve<2> (n, count);
+        }
         else if (n == 1)
-            detectAndShape<1> (n, numUpsampled, count);
+        {
+            detectAndGain<1> (n, numUpsampled, count);
+            lowPassAndCurve<1> (n, count);
+        }
         else
-            detectAndShape<0> (n, numUpsampled, count);
+        {
+            detectAndGain<0> (n, numUpsampled, count);
+            lowPassAndCurve<0> (n, count);
+        }
         if (n > 0)
             downsampleAndMix (n, outputs, start, count);
     }
@@ -237,22 +246,20 @@ void KQ3TarnixDsp::upsampleRun (int numUpsampled, int count) noexcept
 }
 
 template <int fixedChannels>
-void KQ3TarnixDsp::detectAndShape (int numMain, int numUpsampled, int count) noexcept
+void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noexcept
 {
     // A fixed channel count lets the compiler keep the states in registers.
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
     const int os = oversampling;
     const double invN = n > 0 ? 1.0 / n : 0.0;
-    const double* const curve = curveCoefficients;
 
-    double release[maxMainChannels], control[maxMainChannels], gainCell[maxMainChannels], lowPass[maxMainChannels];
+    double release[maxMainChannels], control[maxMainChannels], gainCell[maxMainChannels];
     const double* side[maxMainChannels][maxPhases];
     for (int c = 0; c < n; ++c)
     {
         release[c] = releaseState[c];
         control[c] = controlState[c];
         gainCell[c] = gainState[c];
-        lowPass[c] = lowPassState[c];
         // A side-chain channel that does not exist reads as silence.
         for (int p = 0; p < os; ++p)
             side[c][p] = n + c < numUpsampled ? run.upsampled[n + c][p] : run.silence;
@@ -309,17 +316,14 @@ void KQ3TarnixDsp::detectAndShape (int numMain, int numUpsampled, int count) noe
                 mean = c == 0 ? v[c] * invN : mean + v[c] * invN;
             }
 
-            // 5.2 Gain cell with stereo link, Limit weighting, output gain, low-pass and
-            // the clamped output curve.
+            // 5.2 Gain cell with stereo link, Limit weighting and output gain.
             for (int c = 0; c < n; ++c)
             {
                 const double a = run.upsampled[c][p][k];
                 // g = exp(((mean - v) link + v) * gainExponentScale)
                 const double g = std::exp (((mean - v[c]) * linkK + v[c]) * gainExponentScale);
                 gainCell[c] = g;
-                const double o = ((g * a - a) * limitK + a) * outputK;
-                const double y = firstOrder (lowPassB0, lowPassB1, lowPassA1, lowPass[c], o);
-                run.wet[c][p][downHistory + k] = evaluateOutputCurve (curve, curveInputMin, curveInputMax, y);
+                run.wet[c][p][downHistory + k] = ((g * a - a) * limitK + a) * outputK;
             }
         }
     }
@@ -333,8 +337,31 @@ void KQ3TarnixDsp::detectAndShape (int numMain, int numUpsampled, int count) noe
         releaseState[c] = release[c];
         controlState[c] = control[c];
         gainState[c] = gainCell[c];
-        lowPassState[c] = lowPass[c];
     }
+}
+
+template <int fixedChannels>
+void KQ3TarnixDsp::lowPassAndCurve (int numMain, int count) noexcept
+{
+    // Outside the feedback loop, so a pass of its own: the loop's calls would otherwise
+    // hold up these independent steps.
+    const int n = fixedChannels > 0 ? fixedChannels : numMain;
+    double lowPass[maxMainChannels];
+    for (int c = 0; c < n; ++c)
+        lowPass[c] = lowPassState[c];
+
+    for (int k = 0; k < count; ++k)
+        for (int p = 0; p < oversampling; ++p)
+            for (int c = 0; c < n; ++c)
+            {
+                // 5.2.3-5.2.5 Low-pass, clamp, output curve.
+                double& u = run.wet[c][p][downHistory + k];
+                const double y = firstOrder (lowPassB0, lowPassB1, lowPassA1, lowPass[c], u);
+                u = evaluateOutputCurve (curveCoefficients, curveInputMin, curveInputMax, y);
+            }
+
+    for (int c = 0; c < n; ++c)
+        lowPassState[c] = lowPass[c];
 }
 
 template <typename Sample>
