@@ -66,7 +66,7 @@ namespace
     }
 
     template <typename Vec, int phases>
-    inline __attribute__ ((always_inline)) void downsampleRun (const double* fir, const double* const* wet, double* z, int count) noexcept
+    inline __attribute__ ((always_inline)) void downsampleRun (const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
     {
         constexpr int lanes = sizeof (Vec) / sizeof (double);
         constexpr int step = chains * lanes;
@@ -87,7 +87,7 @@ namespace
                     acc[v] += tap * load<Vec> (src + v * lanes);
             }
             for (int v = 0; v < chains; ++v)
-                store (z + k0 + v * lanes, acc[v]);
+                store (z + k0 + v * lanes, acc[v] / divisor);
         }
     }
 
@@ -103,14 +103,14 @@ namespace
     }
 
     template <typename Vec>
-    inline __attribute__ ((always_inline)) void downsampleAny (int os, const double* fir, const double* const* wet, double* z, int count) noexcept
+    inline __attribute__ ((always_inline)) void downsampleAny (int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
     {
         if (os == 4)
-            downsampleRun<Vec, 4> (fir, wet, z, count);
+            downsampleRun<Vec, 4> (fir, wet, divisor, z, count);
         else if (os == 2)
-            downsampleRun<Vec, 2> (fir, wet, z, count);
+            downsampleRun<Vec, 2> (fir, wet, divisor, z, count);
         else
-            downsampleRun<Vec, 1> (fir, wet, z, count);
+            downsampleRun<Vec, 1> (fir, wet, divisor, z, count);
     }
 
     void upsampleBaseline (int os, const double* taps, const double* x, double* const* out, int count) noexcept
@@ -118,9 +118,9 @@ namespace
         upsampleAny<Vec2> (os, taps, x, out, count);
     }
 
-    void downsampleBaseline (int os, const double* fir, const double* const* wet, double* z, int count) noexcept
+    void downsampleBaseline (int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
     {
-        downsampleAny<Vec2> (os, fir, wet, z, count);
+        downsampleAny<Vec2> (os, fir, wet, divisor, z, count);
     }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -129,9 +129,9 @@ namespace
         upsampleAny<Vec4> (os, taps, x, out, count);
     }
 
-    __attribute__ ((target ("avx2"))) void downsampleAvx2 (int os, const double* fir, const double* const* wet, double* z, int count) noexcept
+    __attribute__ ((target ("avx2"))) void downsampleAvx2 (int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
     {
-        downsampleAny<Vec4> (os, fir, wet, z, count);
+        downsampleAny<Vec4> (os, fir, wet, divisor, z, count);
     }
 
     __attribute__ ((target ("avx2,fma"))) void upsampleAvx2Fma (int os, const double* taps, const double* x, double* const* out, int count) noexcept
@@ -139,9 +139,9 @@ namespace
         upsampleAny<Vec4> (os, taps, x, out, count);
     }
 
-    __attribute__ ((target ("avx2,fma"))) void downsampleAvx2Fma (int os, const double* fir, const double* const* wet, double* z, int count) noexcept
+    __attribute__ ((target ("avx2,fma"))) void downsampleAvx2Fma (int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
     {
-        downsampleAny<Vec4> (os, fir, wet, z, count);
+        downsampleAny<Vec4> (os, fir, wet, divisor, z, count);
     }
 #endif
 }
@@ -157,15 +157,15 @@ void upsample (SimdPath path, int os, const double* taps, const double* x, doubl
     upsampleBaseline (os, taps, x, out, count);
 }
 
-void downsample (SimdPath path, int os, const double* fir, const double* const* wet, double* z, int count) noexcept
+void downsample (SimdPath path, int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (path == SimdPath::avx2Fma)
-        return downsampleAvx2Fma (os, fir, wet, z, count);
+        return downsampleAvx2Fma (os, fir, wet, divisor, z, count);
     if (path == SimdPath::avx2)
-        return downsampleAvx2 (os, fir, wet, z, count);
+        return downsampleAvx2 (os, fir, wet, divisor, z, count);
 #endif
-    downsampleBaseline (os, fir, wet, z, count);
+    downsampleBaseline (os, fir, wet, divisor, z, count);
 }
 
 } // namespace FirKernels

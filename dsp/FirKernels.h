@@ -24,9 +24,10 @@ namespace FirKernels
 
     // Down-sampling of one channel: z[k] = sum over j = 0..32 * oversampling of fir[j] *
     // (the oversampled value pushed j pushes before host sample k; j = 0 the oldest, pushed
-    // 32 * oversampling + 1 before), added in order of j. wet[p][i] is phase p of host sample
-    // i - 33, relative to the run's first sample; z has room for maxRun values.
-    void downsample (SimdPath path, int oversampling, const double* fir, const double* const* wet, double* z, int count) noexcept;
+    // 32 * oversampling + 1 before), added in order of j, then divided by divisor. wet[p][i]
+    // is phase p of host sample i - 33, relative to the run's first sample; z has room for
+    // maxRun values.
+    void downsample (SimdPath path, int oversampling, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept;
 }
 
 } // namespace VTA

@@ -367,21 +367,22 @@ void KQ3TarnixDsp::lowPassAndCurve (int numMain, int count) noexcept
 template <typename Sample>
 void KQ3TarnixDsp::downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept
 {
-    // 6.1 Down-sampling over the values pushed before each host sample.
+    // 6.1 Down-sampling over the values pushed before each host sample, and 6.3 back to
+    // the unscaled level.
     double dcBlock[maxMainChannels];
     for (int c = 0; c < n; ++c)
     {
         const double* const wet[maxPhases] = { run.wet[c][0], run.wet[c][1], run.wet[c][2], run.wet[c][3] };
-        FirKernels::downsample (simdPath, oversampling, downsamplingFir, wet, run.downsampled[c], count);
+        FirKernels::downsample (simdPath, oversampling, downsamplingFir, wet, wetPathScale, run.downsampled[c], count);
         dcBlock[c] = dcBlockState[c];
     }
 
-    // 6.3-6.6 Unscale, block DC, crossfade with the dry signal by Power; the channels side
-    // by side, so that their recurrences overlap.
+    // 6.4-6.6 Block DC, crossfade with the dry signal by Power; the channels side by side,
+    // so that their recurrences overlap.
     for (int k = 0; k < count; ++k)
         for (int c = 0; c < n; ++c)
         {
-            const double y = run.downsampled[c][k] / wetPathScale;
+            const double y = run.downsampled[c][k];
             const double e = firstOrder (dcBlockB0, dcBlockB1, dcBlockA1, dcBlock[c], y);
             const double dry = run.dry[c][k];
             outputs[c][start + k] = static_cast<Sample> ((e - dry) * run.power[k] + dry);
