@@ -2,7 +2,7 @@
 
 #include "dsp/BaseDsp.h"
 #include "dsp/FilterDesign.h"
-#include "dsp/FirKernels.h"
+#include "dsp/SimdKernels.h"
 #include "dsp/RingBufferSet.h"
 #include "dsp/SimdPath.h"
 
@@ -120,7 +120,7 @@ public:
 
 private:
     static constexpr int maxPhases = FilterDesign::maxOversampling;
-    static constexpr int runLength = FirKernels::maxRun;
+    static constexpr int runLength = SimdKernels::maxRun;
 
     // Working data of one run of host samples, processed stage by stage (process() keeps
     // nothing here from one call to the next: the histories live in the delay sets).
@@ -136,7 +136,7 @@ private:
         double silence[runLength];
         // Per phase: the processed oversampled signal of the 33 host samples before the
         // run, then of the run's own.
-        double wet[maxMainChannels][maxPhases][FirKernels::downHistory + runLength];
+        double wet[maxMainChannels][maxPhases][SimdKernels::downHistory + runLength];
         double downsampled[maxMainChannels][runLength];
     };
     Run run {};

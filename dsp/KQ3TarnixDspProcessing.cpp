@@ -7,7 +7,6 @@
 
 #include "dsp/KQ3TarnixDsp.h"
 
-#include "dsp/OutputCurve.h"
 
 #include <cmath>
 #include <cstring>
@@ -28,7 +27,7 @@ namespace
 
     constexpr int upTaps = FilterDesign::tapsPerPhase;
     constexpr int upHistory = upTaps - 1;
-    constexpr int downHistory = FirKernels::downHistory;
+    constexpr int downHistory = SimdKernels::downHistory;
 
     // Upstream NaN or infinity would stay in the feedback states for good: treat it as
     // silence on entry.
@@ -241,7 +240,7 @@ void KQ3TarnixDsp::upsampleRun (int numUpsampled, int count) noexcept
     for (int i = 0; i < numUpsampled; ++i)
     {
         double* const out[maxPhases] = { run.upsampled[i][0], run.upsampled[i][1], run.upsampled[i][2], run.upsampled[i][3] };
-        FirKernels::upsample (simdPath, oversampling, upsamplingFir, run.input[i], out, count);
+        SimdKernels::upsample (simdPath, oversampling, upsamplingFir, run.input[i], out, count);
     }
 }
 
@@ -350,15 +349,19 @@ void KQ3TarnixDsp::lowPassAndCurve (int numMain, int count) noexcept
     for (int c = 0; c < n; ++c)
         lowPass[c] = lowPassState[c];
 
+    // 5.2.3 Low-pass, in the order of the oversampled samples.
     for (int k = 0; k < count; ++k)
         for (int p = 0; p < oversampling; ++p)
             for (int c = 0; c < n; ++c)
             {
-                // 5.2.3-5.2.5 Low-pass, clamp, output curve.
                 double& u = run.wet[c][p][downHistory + k];
-                const double y = firstOrder (lowPassB0, lowPassB1, lowPassA1, lowPass[c], u);
-                u = evaluateOutputCurve (curveCoefficients, curveInputMin, curveInputMax, y);
+                u = firstOrder (lowPassB0, lowPassB1, lowPassA1, lowPass[c], u);
             }
+
+    // 5.2.4-5.2.5 Clamp and output curve.
+    for (int c = 0; c < n; ++c)
+        for (int p = 0; p < oversampling; ++p)
+            SimdKernels::outputCurve (simdPath, curveCoefficients, curveInputMin, curveInputMax, run.wet[c][p] + downHistory, count);
 
     for (int c = 0; c < n; ++c)
         lowPassState[c] = lowPass[c];
@@ -373,7 +376,7 @@ void KQ3TarnixDsp::downsampleAndMix (int n, Sample* const* outputs, int start, i
     for (int c = 0; c < n; ++c)
     {
         const double* const wet[maxPhases] = { run.wet[c][0], run.wet[c][1], run.wet[c][2], run.wet[c][3] };
-        FirKernels::downsample (simdPath, oversampling, downsamplingFir, wet, wetPathScale, run.downsampled[c], count);
+        SimdKernels::downsample (simdPath, oversampling, downsamplingFir, wet, wetPathScale, run.downsampled[c], count);
         dcBlock[c] = dcBlockState[c];
     }
 

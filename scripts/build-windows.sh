@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the 64-bit and 32-bit Windows VST 2 modules with Debian's MinGW-w64 into
-# build/windows/x64 and build/windows/x86; with --tests also the Windows test host programs.
+# build/windows/x64 and build/windows/x86; with --tests also the Windows test host programs
+# and the engine's golden-output tests.
 # Everything it fetches or generates stays under build/windows (KQ3_WINDOWS_BUILD names another
 # folder; KQ3_JOBS limits the parallel jobs).
 set -euo pipefail
@@ -12,7 +13,7 @@ jobs=${KQ3_JOBS:-$(nproc)}
 targets=(KQ3Tarnix_VST)
 tests=OFF
 if [ "${1:-}" = "--tests" ]; then
-    targets+=(kq3_hostinfo kq3_host_tests)
+    targets+=(kq3_hostinfo kq3_host_tests kq3_dsp_golden_tests)
     tests=ON
 fi
 

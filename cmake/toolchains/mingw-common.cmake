@@ -5,6 +5,12 @@ set(CMAKE_C_COMPILER   ${KQ3_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${KQ3_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER  ${KQ3_MINGW_TRIPLE}-windres)
 
+# Windows keeps the stack 16-byte aligned at most, and GCC does not realign it for the
+# 32-byte spills of the engine's AVX paths: the assembler writes their aligned moves as
+# unaligned ones.
+set(CMAKE_C_FLAGS_INIT   "${KQ3_MINGW_ARCH_FLAGS} -Wa,-muse-unaligned-vector-move")
+set(CMAKE_CXX_FLAGS_INIT "${KQ3_MINGW_ARCH_FLAGS} -Wa,-muse-unaligned-vector-move")
+
 # Libraries and headers come from the MinGW sysroot and the static libraries we build into
 # the build tree (KQ3_WINDOWS_DEPS); packages may also be native, so that find_package(JUCE)
 # and its native juceaide, and Eigen's header-only config, are found.

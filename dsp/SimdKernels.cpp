@@ -1,15 +1,15 @@
-// One template per filter, compiled once per path: the vector types are GCC's, so the same
+// One template per stage, compiled once per path: the vector types are GCC's, so the same
 // code becomes SSE2 on the baseline and AVX on the paths whose functions carry the target
 // attribute (chosen at run time, never through ifuncs, which Windows lacks). This file is
 // built with floating-point contraction on, which only the FMA path can use.
 
-#include "dsp/FirKernels.h"
+#include "dsp/SimdKernels.h"
 
 #include <cstring>
 
 namespace VTA
 {
-namespace FirKernels
+namespace SimdKernels
 {
 
 namespace
@@ -91,6 +91,25 @@ namespace
         }
     }
 
+    // Lane by lane the same steps, in the same order, as evaluateOutputCurve.
+    template <typename Vec>
+    inline __attribute__ ((always_inline)) void outputCurveRun (const double* c, double lower, double upper, double* x, int count) noexcept
+    {
+        constexpr int lanes = sizeof (Vec) / sizeof (double);
+        const Vec lo = Vec {} + lower;
+        const Vec hi = Vec {} + upper;
+        for (int k = 0; k < count; k += lanes)
+        {
+            const Vec in = load<Vec> (x + k);
+            const Vec v = in > hi ? hi : (in < lo ? lo : in);
+            const Vec v2 = v * v;
+            const Vec v3 = v2 * v;
+            const Vec v4 = v3 * v;
+            const Vec v5 = v4 * v;
+            store (x + k, c[0] + c[1] * v + c[2] * v2 + c[3] * v3 + c[4] * v4 + c[5] * v5);
+        }
+    }
+
     template <typename Vec>
     inline __attribute__ ((always_inline)) void upsampleAny (int os, const double* taps, const double* x, double* const* out, int count) noexcept
     {
@@ -123,7 +142,22 @@ namespace
         downsampleAny<Vec2> (os, fir, wet, divisor, z, count);
     }
 
+    void outputCurveBaseline (const double* c, double lower, double upper, double* x, int count) noexcept
+    {
+        outputCurveRun<Vec2> (c, lower, upper, x, count);
+    }
+
 #if defined(__x86_64__) || defined(__i386__)
+    __attribute__ ((target ("avx2"))) void outputCurveAvx2 (const double* c, double lower, double upper, double* x, int count) noexcept
+    {
+        outputCurveRun<Vec4> (c, lower, upper, x, count);
+    }
+
+    __attribute__ ((target ("avx2,fma"))) void outputCurveAvx2Fma (const double* c, double lower, double upper, double* x, int count) noexcept
+    {
+        outputCurveRun<Vec4> (c, lower, upper, x, count);
+    }
+
     __attribute__ ((target ("avx2"))) void upsampleAvx2 (int os, const double* taps, const double* x, double* const* out, int count) noexcept
     {
         upsampleAny<Vec4> (os, taps, x, out, count);
@@ -168,5 +202,16 @@ void downsample (SimdPath path, int os, const double* fir, const double* const* 
     downsampleBaseline (os, fir, wet, divisor, z, count);
 }
 
-} // namespace FirKernels
+void outputCurve (SimdPath path, const double* c, double lower, double upper, double* x, int count) noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (path == SimdPath::avx2Fma)
+        return outputCurveAvx2Fma (c, lower, upper, x, count);
+    if (path == SimdPath::avx2)
+        return outputCurveAvx2 (c, lower, upper, x, count);
+#endif
+    outputCurveBaseline (c, lower, upper, x, count);
+}
+
+} // namespace SimdKernels
 } // namespace VTA

@@ -5,11 +5,12 @@
 namespace VTA
 {
 
-// The two oversampling filters over a run of host samples at once, several host samples in
-// the lanes of one vector. On the baseline and AVX2 paths every lane adds its products in
+// The stages outside the feedback loop that work sample by sample: the two oversampling
+// filters and the output curve, over a run of samples at once, several in the lanes of one
+// vector. On the baseline and AVX2 paths every lane adds its products in
 // tap order from 0, exactly as one sum per sample would; the FMA path rounds each
 // multiply-add once and so differs from them in the last bits.
-namespace FirKernels
+namespace SimdKernels
 {
     // Host samples one call handles at most; count may be anything from 1 to this.
     constexpr int maxRun = 64;
@@ -28,6 +29,10 @@ namespace FirKernels
     // is phase p of host sample i - 33, relative to the run's first sample; z has room for
     // maxRun values.
     void downsample (SimdPath path, int oversampling, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept;
+
+    // The clamped output curve (see evaluateOutputCurve) over x[0 .. count - 1], in place;
+    // x has room for maxRun values.
+    void outputCurve (SimdPath path, const double* c, double lower, double upper, double* x, int count) noexcept;
 }
 
 } // namespace VTA
