@@ -251,6 +251,7 @@ void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noex
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
     const int os = oversampling;
     const double invN = n > 0 ? 1.0 / n : 0.0;
+    const double gainScale = gainExponentScale;
 
     double release[maxMainChannels], control[maxMainChannels], gainCell[maxMainChannels];
     const double* side[maxMainChannels][maxPhases];
@@ -293,7 +294,9 @@ void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noex
             // 5.1 Detector: the selected input behind the previous step's gain drives the
             // two-state RC network through a softplus.
             double v[maxMainChannels];
-            double mean = 0.0; // (0 + x differs from x only for x = -0, which gives g = 1 either way)
+            // The mean of the channels: starting from v[0] rather than 0 + v[0] changes only
+            // the sign of a zero mean, which gives the same gain.
+            double mean = 0.0;
             for (int c = 0; c < n; ++c)
             {
                 const double a = run.upsampled[c][p][k];
@@ -320,7 +323,7 @@ void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noex
             {
                 const double a = run.upsampled[c][p][k];
                 // g = exp(((mean - v) link + v) * gainExponentScale)
-                const double g = std::exp (((mean - v[c]) * linkK + v[c]) * gainExponentScale);
+                const double g = std::exp (((mean - v[c]) * linkK + v[c]) * gainScale);
                 gainCell[c] = g;
                 run.wet[c][p][downHistory + k] = ((g * a - a) * limitK + a) * outputK;
             }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using VTA::RingBufferSet;
 
 namespace
@@ -45,6 +47,34 @@ TEST_P (RingBufferDelay, ReadBeforePushDelaysByExactlyTheLength)
     EXPECT_EQ (set->run (0)[length], newest - (length - 1));
 
     delete set;
+}
+
+TEST_P (RingBufferDelay, PushingTheRecentValuesEqualsPushingEveryValue)
+{
+    const int length = GetParam();
+    for (int count : { 1, length - 1, length, length + 1, 3 * length + 2 })
+    {
+        if (count < 1)
+            continue;
+        RingBufferSet* one = freshSet (1, length);
+        RingBufferSet* recent = freshSet (1, length);
+        for (int start : { 0, 5 }) // a second round from a write position that is not 0
+        {
+            std::vector<double> values;
+            for (int i = 0; i < count; ++i)
+                values.push_back (start * 1000.0 + i + 1);
+            for (double v : values)
+                one->push (0, v);
+            const int kept = count < length ? count : length;
+            recent->pushRecent (0, values.data() + count - kept, count);
+
+            EXPECT_EQ (recent->writePositions[0], one->writePositions[0]) << "count " << count;
+            for (int q = 0; q < 2 * length; ++q)
+                EXPECT_EQ (recent->buffers[0][q], one->buffers[0][q]) << "count " << count << " entry " << q;
+        }
+        delete one;
+        delete recent;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Lengths, RingBufferDelay, ::testing::Values (1, 2, 32, 33, 129));
