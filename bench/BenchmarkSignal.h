@@ -3,6 +3,8 @@
 // What both benchmarks feed the engine: a loud two-tone signal per channel with a slow level
 // swing, so that the detector works and the gain cell moves; and the counters they report.
 
+#include "dsp/KQ3TarnixDsp.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +16,13 @@ namespace BenchmarkSignal
     constexpr int numOutputs = 2;
     constexpr int signalBlocks = 64; // a second or so of varied input, cycled
     constexpr float gainValue = 0.7f; // keeps the detector in gain reduction
+
+    // The engine as both benchmarks run it.
+    inline void prepare (VTA::KQ3TarnixDsp& dsp, double rate)
+    {
+        dsp.prepare (rate, blockLength, numInputs, numOutputs);
+        dsp.setParameter (VTA::KQ3TarnixDsp::gainSlot, gainValue);
+    }
 
     // Sample k of channel c at the given rate.
     inline double at (int c, long k, double rate)

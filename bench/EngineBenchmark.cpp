@@ -16,8 +16,7 @@ namespace
     {
         const double rate = static_cast<double> (state.range (0));
         VTA::KQ3TarnixDsp dsp (nullptr);
-        dsp.prepare (rate, blockLength, numInputs, numOutputs);
-        dsp.setParameter (VTA::KQ3TarnixDsp::gainSlot, gainValue);
+        prepare (dsp, rate);
 
         const int length = signalBlocks * blockLength;
         std::vector<std::vector<Sample>> input (numInputs, std::vector<Sample> (static_cast<size_t> (length)));

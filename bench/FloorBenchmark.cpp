@@ -23,8 +23,7 @@ namespace
     {
         const double rate = static_cast<double> (state.range (0));
         VTA::KQ3TarnixDsp dsp (nullptr);
-        dsp.prepare (rate, blockLength, numInputs, numOutputs);
-        dsp.setParameter (VTA::KQ3TarnixDsp::gainSlot, gainValue);
+        prepare (dsp, rate);
         const int os = dsp.oversampling;
         const double* const target = dsp.targets;
 

@@ -110,107 +110,92 @@ namespace
         }
     }
 
-    template <typename Vec>
-    inline __attribute__ ((always_inline)) void upsampleAny (int os, const double* taps, const double* x, double* const* out, int count) noexcept
+    // The stages, each run at a vector type.
+    struct Upsample
     {
-        if (os == 4)
-            upsampleRun<Vec, 4> (taps, x, out, count);
-        else if (os == 2)
-            upsampleRun<Vec, 2> (taps, x, out, count);
-        else
-            upsampleRun<Vec, 1> (taps, x, out, count);
-    }
+        template <typename Vec>
+        static inline __attribute__ ((always_inline)) void run (int os, const double* taps, const double* x, double* const* out, int count) noexcept
+        {
+            if (os == 4)
+                upsampleRun<Vec, 4> (taps, x, out, count);
+            else if (os == 2)
+                upsampleRun<Vec, 2> (taps, x, out, count);
+            else
+                upsampleRun<Vec, 1> (taps, x, out, count);
+        }
+    };
 
-    template <typename Vec>
-    inline __attribute__ ((always_inline)) void downsampleAny (int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
+    struct Downsample
     {
-        if (os == 4)
-            downsampleRun<Vec, 4> (fir, wet, divisor, z, count);
-        else if (os == 2)
-            downsampleRun<Vec, 2> (fir, wet, divisor, z, count);
-        else
-            downsampleRun<Vec, 1> (fir, wet, divisor, z, count);
-    }
+        template <typename Vec>
+        static inline __attribute__ ((always_inline)) void run (int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
+        {
+            if (os == 4)
+                downsampleRun<Vec, 4> (fir, wet, divisor, z, count);
+            else if (os == 2)
+                downsampleRun<Vec, 2> (fir, wet, divisor, z, count);
+            else
+                downsampleRun<Vec, 1> (fir, wet, divisor, z, count);
+        }
+    };
 
-    void upsampleBaseline (int os, const double* taps, const double* x, double* const* out, int count) noexcept
+    struct OutputCurve
     {
-        upsampleAny<Vec2> (os, taps, x, out, count);
-    }
+        template <typename Vec>
+        static inline __attribute__ ((always_inline)) void run (const double* c, double lower, double upper, double* x, int count) noexcept
+        {
+            outputCurveRun<Vec> (c, lower, upper, x, count);
+        }
+    };
 
-    void downsampleBaseline (int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
+    // One function per stage and path; everything below it is inlined, so it is compiled
+    // for the path's instruction set.
+    template <typename Stage, typename... Args>
+    void onBaseline (Args... args) noexcept
     {
-        downsampleAny<Vec2> (os, fir, wet, divisor, z, count);
-    }
-
-    void outputCurveBaseline (const double* c, double lower, double upper, double* x, int count) noexcept
-    {
-        outputCurveRun<Vec2> (c, lower, upper, x, count);
+        Stage::template run<Vec2> (args...);
     }
 
 #if defined(__x86_64__) || defined(__i386__)
-    __attribute__ ((target ("avx2"))) void outputCurveAvx2 (const double* c, double lower, double upper, double* x, int count) noexcept
+    template <typename Stage, typename... Args>
+    __attribute__ ((target ("avx2"))) void onAvx2 (Args... args) noexcept
     {
-        outputCurveRun<Vec4> (c, lower, upper, x, count);
+        Stage::template run<Vec4> (args...);
     }
 
-    __attribute__ ((target ("avx2,fma"))) void outputCurveAvx2Fma (const double* c, double lower, double upper, double* x, int count) noexcept
+    template <typename Stage, typename... Args>
+    __attribute__ ((target ("avx2,fma"))) void onAvx2Fma (Args... args) noexcept
     {
-        outputCurveRun<Vec4> (c, lower, upper, x, count);
-    }
-
-    __attribute__ ((target ("avx2"))) void upsampleAvx2 (int os, const double* taps, const double* x, double* const* out, int count) noexcept
-    {
-        upsampleAny<Vec4> (os, taps, x, out, count);
-    }
-
-    __attribute__ ((target ("avx2"))) void downsampleAvx2 (int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
-    {
-        downsampleAny<Vec4> (os, fir, wet, divisor, z, count);
-    }
-
-    __attribute__ ((target ("avx2,fma"))) void upsampleAvx2Fma (int os, const double* taps, const double* x, double* const* out, int count) noexcept
-    {
-        upsampleAny<Vec4> (os, taps, x, out, count);
-    }
-
-    __attribute__ ((target ("avx2,fma"))) void downsampleAvx2Fma (int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
-    {
-        downsampleAny<Vec4> (os, fir, wet, divisor, z, count);
+        Stage::template run<Vec4> (args...);
     }
 #endif
+
+    template <typename Stage, typename... Args>
+    void dispatch (SimdPath path, Args... args) noexcept
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        if (path == SimdPath::avx2Fma)
+            return onAvx2Fma<Stage> (args...);
+        if (path == SimdPath::avx2)
+            return onAvx2<Stage> (args...);
+#endif
+        onBaseline<Stage> (args...);
+    }
 }
 
 void upsample (SimdPath path, int os, const double* taps, const double* x, double* const* out, int count) noexcept
 {
-#if defined(__x86_64__) || defined(__i386__)
-    if (path == SimdPath::avx2Fma)
-        return upsampleAvx2Fma (os, taps, x, out, count);
-    if (path == SimdPath::avx2)
-        return upsampleAvx2 (os, taps, x, out, count);
-#endif
-    upsampleBaseline (os, taps, x, out, count);
+    dispatch<Upsample> (path, os, taps, x, out, count);
 }
 
 void downsample (SimdPath path, int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
 {
-#if defined(__x86_64__) || defined(__i386__)
-    if (path == SimdPath::avx2Fma)
-        return downsampleAvx2Fma (os, fir, wet, divisor, z, count);
-    if (path == SimdPath::avx2)
-        return downsampleAvx2 (os, fir, wet, divisor, z, count);
-#endif
-    downsampleBaseline (os, fir, wet, divisor, z, count);
+    dispatch<Downsample> (path, os, fir, wet, divisor, z, count);
 }
 
 void outputCurve (SimdPath path, const double* c, double lower, double upper, double* x, int count) noexcept
 {
-#if defined(__x86_64__) || defined(__i386__)
-    if (path == SimdPath::avx2Fma)
-        return outputCurveAvx2Fma (c, lower, upper, x, count);
-    if (path == SimdPath::avx2)
-        return outputCurveAvx2 (c, lower, upper, x, count);
-#endif
-    outputCurveBaseline (c, lower, upper, x, count);
+    dispatch<OutputCurve> (path, c, lower, upper, x, count);
 }
 
 } // namespace SimdKernels
