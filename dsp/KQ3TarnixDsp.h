@@ -147,6 +147,8 @@ private:
     void readInputs (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept;
     void upsampleRun (int numUpsampled, int count) noexcept;
     template <int fixedChannels>
+    void detectAndGainAt (int n, int numUpsampled, int count) noexcept;
+    template <int fixedChannels, int phases>
     void detectAndGain (int n, int numUpsampled, int count) noexcept;
     template <int fixedChannels>
     void lowPassAndCurve (int n, int count) noexcept;

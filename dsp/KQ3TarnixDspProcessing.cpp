@@ -127,23 +127,34 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
 
         if (n == 2)
         {
-            detectAndGain<2> (n, numUpsampled, count);
+            detectAndGainAt<2> (n, numUpsampled, count);
             lowPassAndCurve<2> (n, count);
         }
         else if (n == 1)
         {
-            detectAndGain<1> (n, numUpsampled, count);
+            detectAndGainAt<1> (n, numUpsampled, count);
             lowPassAndCurve<1> (n, count);
         }
         else
         {
-            detectAndGain<0> (n, numUpsampled, count);
+            detectAndGainAt<0> (n, numUpsampled, count);
             lowPassAndCurve<0> (n, count);
         }
         if (n > 0)
             downsampleAndMix (n, outputs, start, count);
     }
     storeHistories (numIns, n, count, numSamples);
+}
+
+template <int fixedChannels>
+void KQ3TarnixDsp::detectAndGainAt (int n, int numUpsampled, int count) noexcept
+{
+    if (oversampling == 4)
+        detectAndGain<fixedChannels, 4> (n, numUpsampled, count);
+    else if (oversampling == 2)
+        detectAndGain<fixedChannels, 2> (n, numUpsampled, count);
+    else
+        detectAndGain<fixedChannels, 1> (n, numUpsampled, count);
 }
 
 void KQ3TarnixDsp::loadHistories (int numIns, int n) noexcept
@@ -244,12 +255,12 @@ void KQ3TarnixDsp::upsampleRun (int numUpsampled, int count) noexcept
     }
 }
 
-template <int fixedChannels>
+template <int fixedChannels, int phases>
 void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noexcept
 {
     // A fixed channel count lets the compiler keep the states in registers.
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
-    const int os = oversampling;
+    constexpr int os = phases;
     const double invN = n > 0 ? 1.0 / n : 0.0;
     const double gainScale = gainExponentScale;
 
