@@ -20,10 +20,14 @@ namespace
     constexpr int floatUlps = 2;
     constexpr int reportedMismatches = 5;
 
+    // 2 units in the last place of the stored float; near 0, where that is finer than the
+    // double result the float is rounded from may move, the double tolerance (the taps that
+    // sin gives at whole multiples of pi differ between maths libraries by about 1e-19).
     double floatTolerance (double golden)
     {
         const float g = std::fabs (static_cast<float> (golden));
-        return floatUlps * static_cast<double> (std::nextafter (g, FLT_MAX) - g);
+        const double ulps = floatUlps * static_cast<double> (std::nextafter (g, FLT_MAX) - g);
+        return ulps > doubleTolerance ? ulps : doubleTolerance;
     }
 
     const Fixture* findFixture (const char* name)
