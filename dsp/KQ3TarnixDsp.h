@@ -150,8 +150,7 @@ private:
     void detectAndGainAt (int n, int numUpsampled, int count) noexcept;
     template <int fixedChannels, int phases>
     void detectAndGain (int n, int numUpsampled, int count) noexcept;
-    template <int fixedChannels>
-    void lowPassAndCurve (int n, int count) noexcept;
+    void shapeRun (int n, int count) noexcept;
     template <typename Sample>
     void downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept;
 

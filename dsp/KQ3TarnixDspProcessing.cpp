@@ -126,20 +126,12 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
         upsampleRun (numUpsampled, count);
 
         if (n == 2)
-        {
             detectAndGainAt<2> (n, numUpsampled, count);
-            lowPassAndCurve<2> (n, count);
-        }
         else if (n == 1)
-        {
             detectAndGainAt<1> (n, numUpsampled, count);
-            lowPassAndCurve<1> (n, count);
-        }
         else
-        {
             detectAndGainAt<0> (n, numUpsampled, count);
-            lowPassAndCurve<0> (n, count);
-        }
+        shapeRun (n, count);
         if (n > 0)
             downsampleAndMix (n, outputs, start, count);
     }
@@ -264,13 +256,14 @@ void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noex
     const double invN = n > 0 ? 1.0 / n : 0.0;
     const double gainScale = gainExponentScale;
 
-    double release[maxMainChannels], control[maxMainChannels], gainCell[maxMainChannels];
+    double release[maxMainChannels], control[maxMainChannels], gainCell[maxMainChannels], lowPass[maxMainChannels];
     const double* side[maxMainChannels][maxPhases];
     for (int c = 0; c < n; ++c)
     {
         release[c] = releaseState[c];
         control[c] = controlState[c];
         gainCell[c] = gainState[c];
+        lowPass[c] = lowPassState[c];
         // A side-chain channel that does not exist reads as silence.
         for (int p = 0; p < os; ++p)
             side[c][p] = n + c < numUpsampled ? run.upsampled[n + c][p] : run.silence;
@@ -329,14 +322,15 @@ void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noex
                 mean = c == 0 ? v[c] * invN : mean + v[c] * invN;
             }
 
-            // 5.2 Gain cell with stereo link, Limit weighting and output gain.
+            // 5.2 Gain cell with stereo link, Limit weighting, output gain and low-pass.
             for (int c = 0; c < n; ++c)
             {
                 const double a = run.upsampled[c][p][k];
                 // g = exp(((mean - v) link + v) * gainExponentScale)
                 const double g = std::exp (((mean - v[c]) * linkK + v[c]) * gainScale);
                 gainCell[c] = g;
-                run.wet[c][p][downHistory + k] = ((g * a - a) * limitK + a) * outputK;
+                const double o = ((g * a - a) * limitK + a) * outputK;
+                run.wet[c][p][downHistory + k] = firstOrder (lowPassB0, lowPassB1, lowPassA1, lowPass[c], o);
             }
         }
     }
@@ -350,35 +344,17 @@ void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noex
         releaseState[c] = release[c];
         controlState[c] = control[c];
         gainState[c] = gainCell[c];
+        lowPassState[c] = lowPass[c];
     }
 }
 
-template <int fixedChannels>
-void KQ3TarnixDsp::lowPassAndCurve (int numMain, int count) noexcept
+void KQ3TarnixDsp::shapeRun (int n, int count) noexcept
 {
-    // Outside the feedback loop, so a pass of its own: the loop's calls would otherwise
-    // hold up these independent steps.
-    const int n = fixedChannels > 0 ? fixedChannels : numMain;
-    double lowPass[maxMainChannels];
-    for (int c = 0; c < n; ++c)
-        lowPass[c] = lowPassState[c];
-
-    // 5.2.3 Low-pass, in the order of the oversampled samples.
-    for (int k = 0; k < count; ++k)
-        for (int p = 0; p < oversampling; ++p)
-            for (int c = 0; c < n; ++c)
-            {
-                double& u = run.wet[c][p][downHistory + k];
-                u = firstOrder (lowPassB0, lowPassB1, lowPassA1, lowPass[c], u);
-            }
-
-    // 5.2.4-5.2.5 Clamp and output curve.
+    // 5.2.4-5.2.5 Clamp and output curve: outside the feedback loop, so a pass of its own
+    // (inside it, the loop's calls would hold up these independent steps).
     for (int c = 0; c < n; ++c)
         for (int p = 0; p < oversampling; ++p)
             SimdKernels::outputCurve (simdPath, curveCoefficients, curveInputMin, curveInputMax, run.wet[c][p] + downHistory, count);
-
-    for (int c = 0; c < n; ++c)
-        lowPassState[c] = lowPass[c];
 }
 
 template <typename Sample>
