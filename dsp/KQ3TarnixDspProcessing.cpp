@@ -29,13 +29,19 @@ namespace
     constexpr int upHistory = upTaps - 1;
     constexpr int downHistory = SimdKernels::downHistory;
 
+    // Beyond the float range no audio goes, but a double that large overflows in the wet path,
+    // and the NaN that follows (0 x inf) would stay in the filter states.
+    constexpr double inputLimit = 3.4028234663852886e38; // the largest float
+
     // Upstream NaN or infinity would stay in the feedback states for good: treat it as
-    // silence on entry.
+    // silence on entry, and keep everything else within the float range.
     template <typename Sample>
     double readInput (Sample x) noexcept
     {
         const double d = static_cast<double> (x);
-        return std::isfinite (d) ? d : 0.0;
+        if (! std::isfinite (d))
+            return 0.0;
+        return d > inputLimit ? inputLimit : (d < -inputLimit ? -inputLimit : d);
     }
 
     double larger (double a, double b) noexcept { return a > b ? a : b; }
@@ -80,7 +86,8 @@ void KQ3TarnixDsp::bypassSamples (int numSamples, const Sample* const* inputs, S
 {
     // Only the channels that own a dry line are delayed; that is every output channel
     // within the engine's capacity.
-    const int channels = numOutputChannels < dryDelay->numChannels ? numOutputChannels : dryDelay->numChannels;
+    const int outs = numOutputChannels.load (std::memory_order_relaxed);
+    const int channels = outs < dryDelay->numChannels ? outs : dryDelay->numChannels;
     if (channels < 1 || numSamples < 1)
         return;
 
@@ -254,14 +261,14 @@ void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noex
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
     constexpr int os = phases;
     const double invN = n > 0 ? 1.0 / n : 0.0;
-    const double gainScale = gainExponentScale;
+    const double gainScale = gainExponentScale.load (std::memory_order_relaxed);
 
     double release[maxMainChannels], control[maxMainChannels], gainCell[maxMainChannels], lowPass[maxMainChannels];
     const double* side[maxMainChannels][maxPhases];
     for (int c = 0; c < n; ++c)
     {
         release[c] = releaseState[c];
-        control[c] = controlState[c];
+        control[c] = controlState[c].load (std::memory_order_relaxed);
         gainCell[c] = gainState[c];
         lowPass[c] = lowPassState[c];
         // A side-chain channel that does not exist reads as silence.
@@ -338,11 +345,12 @@ void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noex
     for (int j = 0; j < numSmoothedValues; ++j)
         smoothed[j] = values[j];
 
-    // Published once per run: the meters read the control states meanwhile.
+    // Published once per run: the meters read the control states meanwhile (relaxed: only a
+    // recent value counts).
     for (int c = 0; c < n; ++c)
     {
         releaseState[c] = release[c];
-        controlState[c] = control[c];
+        controlState[c].store (control[c], std::memory_order_relaxed);
         gainState[c] = gainCell[c];
         lowPassState[c] = lowPass[c];
     }
