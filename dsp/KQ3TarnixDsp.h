@@ -136,7 +136,8 @@ private:
         // Scaled inputs: the 32 before the run, then the run's own.
         double input[maxInputChannels][FilterDesign::tapsPerPhase - 1 + runLength];
         double upsampled[maxInputChannels][maxPhases][runLength];
-        double silence[runLength];
+        // The detector's input per main channel, blended from main to side-chain by Ext SC.
+        double selected[maxMainChannels][maxPhases][runLength];
         // Per phase: the processed oversampled signal of the 33 host samples before the
         // run, then of the run's own.
         double wet[maxMainChannels][maxPhases][SimdKernels::downHistory + runLength];
@@ -149,10 +150,11 @@ private:
     template <typename Sample>
     void readInputs (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept;
     void upsampleRun (int numUpsampled, int count) noexcept;
+    void selectDetectorInput (int n, int numUpsampled, int count) noexcept;
     template <int fixedChannels>
-    void detectAndGainAt (int n, int numUpsampled, int count) noexcept;
+    void detectAndGainAt (int n, bool sideChainHeard, int count) noexcept;
     template <int fixedChannels, int phases>
-    void detectAndGain (int n, int numUpsampled, int count) noexcept;
+    void detectAndGain (int n, bool sideChainHeard, int count) noexcept;
     void shapeRun (int n, int count) noexcept;
     template <typename Sample>
     void downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept;

@@ -52,6 +52,12 @@ namespace
         return ab < c ? ab : c;
     }
 
+    // s = (target - s) c + s, once per host sample.
+    inline double smoothStep (double target, double value, double coeff) noexcept
+    {
+        return (target - value) * coeff + value;
+    }
+
     // y = b0 x + state; state = b1 x - a1 y.
     inline double firstOrder (double b0, double b1, double a1, double& state, double x) noexcept
     {
@@ -124,20 +130,24 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
 
         readInputs (numIns, n, inputs, start, count);
 
-        // Only the main channels and their side-chains reach the detector, and while Ext SC
-        // stays exactly off for the whole run the side-chain is multiplied by 0: it is
-        // then not up-sampled at all (its history still is kept).
+        // Only the main channels and their side-chains reach the detector. While Ext SC
+        // stays exactly off for the whole run, the side-chain is multiplied by 0 and the
+        // blend (b - a) * 0 + a gives a (the input limit keeps b finite; only the sign of a
+        // zero may differ, which changes nothing after it): the side-chain is then neither
+        // up-sampled (its history is still kept) nor blended.
         const bool sideChainHeard = ! (smoothed[extSc] == 0.0 && targets[extSc] == 0.0);
         const int rowsRead = sideChainHeard ? 2 * n : n;
         const int numUpsampled = numIns < rowsRead ? numIns : rowsRead;
         upsampleRun (numUpsampled, count);
+        if (sideChainHeard)
+            selectDetectorInput (n, numUpsampled, count);
 
         if (n == 2)
-            detectAndGainAt<2> (n, numUpsampled, count);
+            detectAndGainAt<2> (n, sideChainHeard, count);
         else if (n == 1)
-            detectAndGainAt<1> (n, numUpsampled, count);
+            detectAndGainAt<1> (n, sideChainHeard, count);
         else
-            detectAndGainAt<0> (n, numUpsampled, count);
+            detectAndGainAt<0> (n, sideChainHeard, count);
         shapeRun (n, count);
         if (n > 0)
             downsampleAndMix (n, outputs, start, count);
@@ -146,14 +156,14 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
 }
 
 template <int fixedChannels>
-void KQ3TarnixDsp::detectAndGainAt (int n, int numUpsampled, int count) noexcept
+void KQ3TarnixDsp::detectAndGainAt (int n, bool sideChainHeard, int count) noexcept
 {
     if (oversampling == 4)
-        detectAndGain<fixedChannels, 4> (n, numUpsampled, count);
+        detectAndGain<fixedChannels, 4> (n, sideChainHeard, count);
     else if (oversampling == 2)
-        detectAndGain<fixedChannels, 2> (n, numUpsampled, count);
+        detectAndGain<fixedChannels, 2> (n, sideChainHeard, count);
     else
-        detectAndGain<fixedChannels, 1> (n, numUpsampled, count);
+        detectAndGain<fixedChannels, 1> (n, sideChainHeard, count);
 }
 
 void KQ3TarnixDsp::loadHistories (int numIns, int n) noexcept
@@ -254,8 +264,27 @@ void KQ3TarnixDsp::upsampleRun (int numUpsampled, int count) noexcept
     }
 }
 
+void KQ3TarnixDsp::selectDetectorInput (int n, int numUpsampled, int count) noexcept
+{
+    // 5.1.1, first half: the selected input ((b - a) extSc + a), with the smoothed Ext SC
+    // value of each host sample (the same steps as the smoothing of the detector pass).
+    double blend = smoothed[extSc];
+    for (int k = 0; k < count; ++k)
+    {
+        blend = smoothStep (targets[extSc], blend, smoothingCoeff);
+        for (int c = 0; c < n; ++c)
+            for (int p = 0; p < oversampling; ++p)
+            {
+                const double a = run.upsampled[c][p][k];
+                // A side-chain channel that does not exist reads as silence.
+                const double b = n + c < numUpsampled ? run.upsampled[n + c][p][k] : 0.0;
+                run.selected[c][p][k] = (b - a) * blend + a;
+            }
+    }
+}
+
 template <int fixedChannels, int phases>
-void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noexcept
+void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) noexcept
 {
     // A fixed channel count lets the compiler keep the states in registers.
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
@@ -264,16 +293,15 @@ void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noex
     const double gainScale = gainExponentScale.load (std::memory_order_relaxed);
 
     double release[maxMainChannels], control[maxMainChannels], gainCell[maxMainChannels], lowPass[maxMainChannels];
-    const double* side[maxMainChannels][maxPhases];
+    const double* selected[maxMainChannels][maxPhases];
     for (int c = 0; c < n; ++c)
     {
         release[c] = releaseState[c];
         control[c] = controlState[c].load (std::memory_order_relaxed);
         gainCell[c] = gainState[c];
         lowPass[c] = lowPassState[c];
-        // A side-chain channel that does not exist reads as silence.
         for (int p = 0; p < os; ++p)
-            side[c][p] = n + c < numUpsampled ? run.upsampled[n + c][p] : run.silence;
+            selected[c][p] = sideChainHeard ? run.selected[c][p] : run.upsampled[c][p];
     }
 
     // 1. Smoothing, once per host sample, for all its phases: s = (target - s) c + s.
@@ -283,7 +311,7 @@ void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noex
     for (int j = 0; j < numSmoothedValues; ++j)
     {
         values[j] = smoothed[j];
-        const double next = (targets[j] - values[j]) * smoothingCoeff + values[j];
+        const double next = smoothStep (targets[j], values[j], smoothingCoeff);
         settled = settled && std::memcmp (&next, &values[j], sizeof (double)) == 0;
     }
 
@@ -291,9 +319,8 @@ void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noex
     {
         if (! settled)
             for (int j = 0; j < numSmoothedValues; ++j)
-                values[j] = (targets[j] - values[j]) * smoothingCoeff + values[j];
+                values[j] = smoothStep (targets[j], values[j], smoothingCoeff);
         run.power[k] = values[power];
-        const double extScK = values[extSc];
         const double ratioK = values[ratio];
         const double gainK = values[gain];
         const double linkK = values[link];
@@ -310,9 +337,8 @@ void KQ3TarnixDsp::detectAndGain (int numMain, int numUpsampled, int count) noex
             double mean = 0.0;
             for (int c = 0; c < n; ++c)
             {
-                const double a = run.upsampled[c][p][k];
-                const double b = side[c][p][k];
-                const double x = ((b - a) * extScK + a) * gainCell[c];
+                // x = ((b - a) extSc + a) * g
+                const double x = selected[c][p][k] * gainCell[c];
                 const double r = ratioK * control[c];
                 const double q = ((rectifierSlope * larger (x, 0.0) - r) + (x - r)) * detectorGain + (detectorBias - r) * biasScale;
                 const double t = ((r - q) - kneeOffset) * kneeSharpness;

@@ -63,6 +63,7 @@ namespace GoldenFixtures
             { "Step", Signal::step, 4, 2, { { 3, 0.8f }, { 4, 0.6f } }, {} },
             { "LoudBurst", Signal::burst, 4, 2, { { 3, 0.7f }, { 6, 0.1f }, { 5, 0.3f } }, {} },
             { "SideChainNoiseLinkOff", Signal::sideNoise, 4, 2, { { 8, 1.0f }, { 2, 0.0f }, { 3, 0.9f } }, {} },
+            { "ExtScOnHalfway", Signal::sideNoise, 4, 2, { { 2, 0.0f }, { 3, 0.9f } }, { { 8, 1.0f } } },
             { "LimitOff", Signal::music, 4, 2, { { 1, 0.0f }, { 3, 0.9f }, { 4, 0.8f } }, {} },
             { "PowerGlide", Signal::music, 4, 2, { { 3, 0.8f } }, { { 0, 0.0f } } },
             // Factory program settings: Punchy in mono, Smashed without a side-chain.
