@@ -236,20 +236,22 @@ void KQ3TarnixDsp::storeHistories (int numIns, int n, int lastCount, int numSamp
 template <typename Sample>
 void KQ3TarnixDsp::readInputs (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept
 {
+    // 3. Dry path: the unscaled main input, read 32 samples later.
+    for (int c = 0; c < n; ++c)
+    {
+        const Sample* const in = inputs[c] + start;
+        double* const dry = run.dry[c] + dryDelayLength;
+        for (int k = 0; k < count; ++k)
+            dry[k] = readInput (in[k]);
+    }
+
+    // 4. Scaled input of every channel, main and side-chain, into the up-sampler.
     for (int i = 0; i < numIns; ++i)
     {
         const Sample* const in = inputs[i] + start;
         double* const scaled = run.input[i] + upHistory;
-        double* const dry = i < n ? run.dry[i] + dryDelayLength : nullptr;
         for (int k = 0; k < count; ++k)
-        {
-            const double x = readInput (in[k]);
-            // 3. Dry path: the unscaled main input, read 32 samples later.
-            if (dry != nullptr)
-                dry[k] = x;
-            // 4. Scaled input of every channel, main and side-chain, into the up-sampler.
-            scaled[k] = x * wetPathScale;
-        }
+            scaled[k] = readInput (in[k]) * wetPathScale;
     }
 }
 
