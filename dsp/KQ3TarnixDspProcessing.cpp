@@ -1,4 +1,4 @@
-// Processing, in runs of up to 64 host samples that pass the stages one after the other:
+// Processing, in runs of up to 128 host samples that pass the stages one after the other:
 // smoothing, dry delay and scaled input; up-sampling; the detector, gain cell, low-pass and
 // output curve at the oversampled rate; down-sampling, DC blocking and the Power crossfade.
 // Per sample the stages compute exactly what one pass per sample would; only the filters,

@@ -13,7 +13,7 @@ namespace VTA
 namespace SimdKernels
 {
     // Host samples one call handles at most; count may be anything from 1 to this.
-    constexpr int maxRun = 64;
+    constexpr int maxRun = 128;
     constexpr int tapsPerPhase = 33;
     // Oversampled history per phase that the down-sampling reads: the last 33 host samples.
     constexpr int downHistory = 33;
