@@ -1,12 +1,11 @@
 // Processing, in runs of up to 128 host samples that pass the stages one after the other:
-// smoothing, dry delay and scaled input; up-sampling; the detector, gain cell, low-pass and
-// output curve at the oversampled rate; down-sampling, DC blocking and the Power crossfade.
-// Per sample the stages compute exactly what one pass per sample would; only the filters,
-// freed from the feedback loop, take several host samples at once. The bypass path shares
-// the dry delay.
+// the dry copy and the scaled input; up-sampling; the Ext SC blend; smoothing, detector,
+// gain cell and low-pass at the oversampled rate (the feedback loop); the output curve;
+// down-sampling, DC blocking and the Power crossfade. Per sample the stages compute exactly
+// what one pass per sample would; only what lies outside the loop takes several samples at
+// once. The bypass path shares the dry delay.
 
 #include "dsp/KQ3TarnixDsp.h"
-
 
 #include <cmath>
 #include <cstring>
