@@ -156,7 +156,7 @@ private:
     template <int fixedChannels, int phases>
     void detectAndGain (int n, bool sideChainHeard, int count) noexcept;
     void shapeRun (int n, int count) noexcept;
-    template <typename Sample>
+    template <int fixedChannels, typename Sample>
     void downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept;
 
     // The filter histories move between the delay sets and the run's linear buffers once

@@ -141,15 +141,25 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
         if (sideChainHeard)
             selectDetectorInput (n, numUpsampled, count);
 
+        // Fixed channel counts let the compiler keep the recurrences' states in registers.
         if (n == 2)
+        {
             detectAndGainAt<2> (n, sideChainHeard, count);
+            shapeRun (n, count);
+            downsampleAndMix<2> (n, outputs, start, count);
+        }
         else if (n == 1)
+        {
             detectAndGainAt<1> (n, sideChainHeard, count);
+            shapeRun (n, count);
+            downsampleAndMix<1> (n, outputs, start, count);
+        }
         else
+        {
             detectAndGainAt<0> (n, sideChainHeard, count);
-        shapeRun (n, count);
-        if (n > 0)
-            downsampleAndMix (n, outputs, start, count);
+            shapeRun (n, count);
+            downsampleAndMix<0> (n, outputs, start, count);
+        }
     }
     storeHistories (numIns, n, count, numSamples);
 }
@@ -287,7 +297,6 @@ void KQ3TarnixDsp::selectDetectorInput (int n, int numUpsampled, int count) noex
 template <int fixedChannels, int phases>
 void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) noexcept
 {
-    // A fixed channel count lets the compiler keep the states in registers.
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
     constexpr int os = phases;
     const double invN = n > 0 ? 1.0 / n : 0.0;
@@ -392,9 +401,10 @@ void KQ3TarnixDsp::shapeRun (int n, int count) noexcept
             SimdKernels::outputCurve (simdPath, curveCoefficients, curveInputMin, curveInputMax, run.wet[c][p] + downHistory, count);
 }
 
-template <typename Sample>
-void KQ3TarnixDsp::downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept
+template <int fixedChannels, typename Sample>
+void KQ3TarnixDsp::downsampleAndMix (int numMain, Sample* const* outputs, int start, int count) noexcept
 {
+    const int n = fixedChannels > 0 ? fixedChannels : numMain;
     // 6.1 Down-sampling over the values pushed before each host sample, and 6.3 back to
     // the unscaled level.
     double dcBlock[maxMainChannels];
