@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace kq3test;
 
@@ -52,14 +54,14 @@ namespace
     class HostWindow
     {
     public:
-        explicit HostWindow (Display* d) : display (d)
+        explicit HostWindow (Display* d, int width = editorWidth, int height = editorHeight) : display (d)
         {
             // In the bottom-right corner, away from where the other GUI tests open their windows
             // on a shared display, so that nothing covers it when it is captured.
             const auto screen = DefaultScreen (display);
-            const auto x = std::max (0, DisplayWidth (display, screen) - editorWidth - 16);
-            const auto y = std::max (0, DisplayHeight (display, screen) - editorHeight - 16);
-            window = XCreateSimpleWindow (display, RootWindow (display, screen), x, y, editorWidth, editorHeight, 0,
+            const auto x = std::max (0, DisplayWidth (display, screen) - width - 16);
+            const auto y = std::max (0, DisplayHeight (display, screen) - height - 16);
+            window = XCreateSimpleWindow (display, RootWindow (display, screen), x, y, (unsigned) width, (unsigned) height, 0,
                                           BlackPixel (display, screen), WhitePixel (display, screen));
             XStoreName (display, window, "kq3 test host");
             XMapWindow (display, window);
@@ -72,8 +74,43 @@ namespace
             XSync (display, False);
         }
 
+        // What a host does on audioMasterSizeWindow.
+        bool resize (int width, int height)
+        {
+            XResizeWindow (display, window, (unsigned) width, (unsigned) height);
+            XSync (display, False);
+            return true;
+        }
+
+        std::pair<int, int> size() const { return sizeOf (window); }
+
+        // The editor's own window, which JUCE puts inside ours.
+        std::pair<int, int> editorSize() const
+        {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            std::pair<int, int> found { 0, 0 };
+
+            if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && count > 0)
+                found = sizeOf (children[0]);
+
+            if (children != nullptr)
+                XFree (children);
+
+            return found;
+        }
+
         Display* display;
         Window window = 0;
+
+    private:
+        std::pair<int, int> sizeOf (Window w) const
+        {
+            XSync (display, False);
+            XWindowAttributes attributes {};
+            XGetWindowAttributes (display, w, &attributes);
+            return { attributes.width, attributes.height };
+        }
     };
 
     int shiftOf (unsigned long mask)
@@ -152,9 +189,36 @@ namespace
             return display != nullptr;
         }
 
+        std::filesystem::path applicationData() const { return std::filesystem::path (home.folder) / ".config"; }
+
         TemporaryHome home;
         Display* display = nullptr;
     };
+
+    struct SizeCase
+    {
+        GuiSize size;
+        bool hostSizesWindow;
+    };
+
+    std::string nameOf (const ::testing::TestParamInfo<SizeCase>& info)
+    {
+        return std::string (info.param.size.text) + (info.param.hostSizesWindow ? "_HostSizesWindow" : "_HostCannotSizeWindow");
+    }
+
+    std::vector<SizeCase> everySizeBothWays()
+    {
+        std::vector<SizeCase> cases;
+
+        for (const auto hostSizesWindow : { true, false })
+            for (const auto& size : guiSizes)
+                cases.push_back ({ size, hostSizesWindow });
+
+        return cases;
+    }
+
+    class EditorSizeTest : public EditorHostTest,
+                           public ::testing::WithParamInterface<SizeCase> {};
 }
 
 TEST_F (EditorHostTest, ReportsTheEditorSize)
@@ -189,6 +253,82 @@ TEST_F (EditorHostTest, OpensAndClosesTwentyTimesWhileAudioRuns)
     EXPECT_FALSE (host->callsWith (hostOp::sizeWindow).size() > 20) << "the editor keeps its size";
 }
 
+// The size in the settings file is the size the editor opens at, in either kind of host: the
+// host learns it from effEditGetRect and sizes its window so; the editor's window fills it.
+TEST_P (EditorSizeTest, OpensAtTheSizeInTheSettingsFile)
+{
+    if (! openDisplay())
+        GTEST_SKIP() << "no X display";
+
+    const auto& c = GetParam();
+    writeGuiSize (applicationData(), c.size.text);
+    host->canSizeWindow = c.hostSizesWindow;
+
+    const auto [width, height] = reportedEditorSize (*host);
+    EXPECT_EQ (width, c.size.width);
+    EXPECT_EQ (height, c.size.height);
+
+    HostWindow frame (display, width, height);
+    host->onSizeWindow = [&frame] (int w, int h) { return frame.resize (w, h); };
+
+    ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1);
+    idleFor (std::chrono::milliseconds (400));
+
+    EXPECT_EQ (frame.editorSize(), std::make_pair (c.size.width, c.size.height)) << "the editor's window";
+    EXPECT_EQ (frame.size(), std::make_pair (c.size.width, c.size.height)) << "the host's window";
+    EXPECT_EQ (reportedEditorSize (*host), std::make_pair (c.size.width, c.size.height));
+
+    host->dispatch (op::editClose);
+}
+
+INSTANTIATE_TEST_SUITE_P (EditorHost, EditorSizeTest, ::testing::ValuesIn (everySizeBothWays()), nameOf);
+
+class EditorResizeTest : public EditorSizeTest {};
+
+// A GUI size chosen while the editor is open (here by a second instance of the plug-in in the same
+// host, whose editor reads the new size from the settings file; the scale is process-wide). A host
+// that sizes its window gets the new size at once; in one that cannot, the editor keeps its size
+// and opens at the new one next time. Neither hangs, and the editor never cuts itself off.
+TEST_P (EditorResizeTest, FollowsASizeChosenWhileOpen)
+{
+    if (! openDisplay())
+        GTEST_SKIP() << "no X display";
+
+    const auto& c = GetParam();
+    host->canSizeWindow = c.hostSizesWindow;
+    HostWindow frame (display);
+    host->onSizeWindow = [&frame] (int w, int h) { return frame.resize (w, h); };
+
+    ASSERT_EQ (reportedEditorSize (*host), std::make_pair (editorWidth, editorHeight));
+    ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1);
+    idleFor (std::chrono::milliseconds (300));
+
+    writeGuiSize (applicationData(), c.size.text);
+    VstTestHost second (VstTestHost::defaultModulePath());
+    second.canSizeWindow = c.hostSizesWindow;
+    second.start (44100.0, 128);
+    const auto secondSize = reportedEditorSize (second);
+    idleFor (std::chrono::milliseconds (600));
+
+    const auto expected = c.hostSizesWindow ? std::make_pair (c.size.width, c.size.height)
+                                            : std::make_pair (editorWidth, editorHeight);
+    EXPECT_EQ (frame.editorSize(), expected) << "the open editor's window";
+    EXPECT_EQ (frame.size(), expected) << "the host's window";
+    EXPECT_EQ (secondSize, expected) << "the second editor opens at the scale in force";
+    EXPECT_EQ (reportedEditorSize (*host), expected);
+
+    host->dispatch (op::editClose);
+    second.dispatch (op::editClose);
+
+    // Opened again, it takes the size from the settings file.
+    EXPECT_EQ (reportedEditorSize (*host), std::make_pair (c.size.width, c.size.height));
+}
+
+INSTANTIATE_TEST_SUITE_P (EditorHost, EditorResizeTest,
+                          ::testing::Values (SizeCase { guiSizes[0], true }, SizeCase { guiSizes[5], true },
+                                             SizeCase { guiSizes[0], false }, SizeCase { guiSizes[5], false }),
+                          nameOf);
+
 TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
 {
     if (! openDisplay())
@@ -200,7 +340,7 @@ TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
         GTEST_SKIP() << "the screenshot needs a true-colour display of 24 bits";
 
     HostWindow frame (display);
-    AudioThread audio (*host);
+    AudioThread audio (*host, 0.0f);   // silence: the meters show no reduction
 
     ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1);
     idleFor (std::chrono::milliseconds (1500));
@@ -219,4 +359,5 @@ TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
     std::printf ("screenshot: %s\n", path.c_str());
 
     expectArtworkDrawn (picture);
+    expectControlsAtTheirDefaults (picture);
 }
