@@ -304,7 +304,7 @@ TEST (Knob, CircularModeFollowsTheMouseOverTheArtworksTravel)
         mouse.drag (at (32.0), juce::ModifierKeys::leftButtonModifier);
         mouse.release (at (32.0));
 
-        EXPECT_NEAR (knob.getValue(), c.expectedValue, 0.02) << c.degrees << " degrees";
+        EXPECT_NEAR (knob.getValue(), c.expectedValue, 0.01) << c.degrees << " degrees";
     }
 }
 

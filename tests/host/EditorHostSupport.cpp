@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <ostream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,32 @@ void AudioThread::run()
         ++blocks;
         std::this_thread::sleep_for (std::chrono::microseconds (500));
     }
+}
+
+void PrintTo (const SizeCase& c, std::ostream* out)
+{
+    *out << c.size.text << (c.hostSizesWindow ? ", host sizes its window" : ", host cannot size its window");
+}
+
+std::string nameOf (const ::testing::TestParamInfo<SizeCase>& info)
+{
+    return std::string (info.param.size.text) + (info.param.hostSizesWindow ? "_HostSizesWindow" : "_HostCannotSizeWindow");
+}
+
+std::vector<SizeCase> everySizeBothWays()
+{
+    std::vector<SizeCase> cases;
+
+    for (const auto hostSizesWindow : { true, false })
+        for (const auto& size : guiSizes)
+            cases.push_back ({ size, hostSizesWindow });
+
+    return cases;
+}
+
+std::vector<SizeCase> smallestAndLargestBothWays()
+{
+    return { { guiSizes[0], true }, { guiSizes[5], true }, { guiSizes[0], false }, { guiSizes[5], false } };
 }
 
 void writeGuiSize (const std::filesystem::path& applicationData, const std::string& size)
@@ -65,6 +92,76 @@ HangWatch::~HangWatch()
 
     done.notify_all();
     watcher.join();
+}
+
+void idleEditor (VstTestHost& host, std::chrono::milliseconds duration)
+{
+    const HangWatch watch (std::chrono::seconds (30), "effEditIdle");
+    const auto end = std::chrono::steady_clock::now() + duration;
+
+    while (std::chrono::steady_clock::now() < end)
+    {
+        host.dispatch (op::editIdle);
+        VstTestHost::idle (std::chrono::milliseconds (10));
+    }
+}
+
+void expectOpensAtTheSizeInTheSettingsFile (VstTestHost& host, const SizeCase& c,
+                                            const std::filesystem::path& applicationData, const FrameMaker& makeFrame)
+{
+    writeGuiSize (applicationData, c.size.text);
+    host.canSizeWindow = c.hostSizesWindow;
+    const auto expected = std::make_pair (c.size.width, c.size.height);
+
+    const auto reported = reportedEditorSize (host);
+    EXPECT_EQ (reported, expected);
+
+    const auto frame = makeFrame (reported.first, reported.second);
+    host.onSizeWindow = [&frame] (int w, int h) { return frame->resize (w, h); };
+
+    ASSERT_EQ (host.dispatch (op::editOpen, 0, 0, frame->handle()), 1);
+    idleEditor (host, std::chrono::milliseconds (400));
+
+    EXPECT_EQ (frame->editorSize(), expected) << "the editor's window";
+    EXPECT_EQ (frame->size(), expected) << "the host's window";
+    EXPECT_EQ (reportedEditorSize (host), expected);
+
+    host.dispatch (op::editClose);
+    host.onSizeWindow = nullptr;
+}
+
+void expectFollowsASizeChosenWhileOpen (VstTestHost& host, const SizeCase& c,
+                                        const std::filesystem::path& applicationData, const FrameMaker& makeFrame)
+{
+    host.canSizeWindow = c.hostSizesWindow;
+    const auto frame = makeFrame (editorWidth, editorHeight);
+    host.onSizeWindow = [&frame] (int w, int h) { return frame->resize (w, h); };
+
+    ASSERT_EQ (reportedEditorSize (host), std::make_pair (editorWidth, editorHeight));
+    ASSERT_EQ (host.dispatch (op::editOpen, 0, 0, frame->handle()), 1);
+    idleEditor (host, std::chrono::milliseconds (300));
+
+    writeGuiSize (applicationData, c.size.text);
+    VstTestHost second (VstTestHost::defaultModulePath());
+    second.canSizeWindow = c.hostSizesWindow;
+    second.start (44100.0, 128);
+    const auto secondSize = reportedEditorSize (second);
+    idleEditor (host, std::chrono::milliseconds (600));
+
+    const auto expected = c.hostSizesWindow ? std::make_pair (c.size.width, c.size.height)
+                                            : std::make_pair (editorWidth, editorHeight);
+    EXPECT_EQ (frame->editorSize(), expected) << "the open editor's window";
+    EXPECT_EQ (frame->size(), expected) << "the host's window";
+    EXPECT_EQ (secondSize, expected) << "the second editor opens at the scale in force";
+    EXPECT_EQ (reportedEditorSize (host), expected);
+
+    host.dispatch (op::editClose);
+    second.dispatch (op::editClose);
+    host.onSizeWindow = nullptr;
+
+    // Opened again, it takes the size from the settings file.
+    EXPECT_EQ (reportedEditorSize (host), std::make_pair (c.size.width, c.size.height));
+    host.dispatch (op::editClose);
 }
 
 std::pair<int, int> reportedEditorSize (VstTestHost& host)

@@ -51,7 +51,7 @@ namespace
     };
 
     // A top-level window that plays the host's editor frame.
-    class HostWindow
+    class HostWindow : public HostFrame
     {
     public:
         explicit HostWindow (Display* d, int width = editorWidth, int height = editorHeight) : display (d)
@@ -68,24 +68,24 @@ namespace
             XSync (display, False);
         }
 
-        ~HostWindow()
+        ~HostWindow() override
         {
             XDestroyWindow (display, window);
             XSync (display, False);
         }
 
-        // What a host does on audioMasterSizeWindow.
-        bool resize (int width, int height)
+        void* handle() const override { return reinterpret_cast<void*> (window); }
+
+        bool resize (int width, int height) override
         {
             XResizeWindow (display, window, (unsigned) width, (unsigned) height);
             XSync (display, False);
             return true;
         }
 
-        std::pair<int, int> size() const { return sizeOf (window); }
+        std::pair<int, int> size() const override { return sizeOf (window); }
 
-        // The editor's own window, which JUCE puts inside ours.
-        std::pair<int, int> editorSize() const
+        std::pair<int, int> editorSize() const override
         {
             Window root = 0, parent = 0, *children = nullptr;
             unsigned count = 0;
@@ -191,31 +191,14 @@ namespace
 
         std::filesystem::path applicationData() const { return std::filesystem::path (home.folder) / ".config"; }
 
+        FrameMaker frameMaker()
+        {
+            return [this] (int width, int height) { return std::make_unique<HostWindow> (display, width, height); };
+        }
+
         TemporaryHome home;
         Display* display = nullptr;
     };
-
-    struct SizeCase
-    {
-        GuiSize size;
-        bool hostSizesWindow;
-    };
-
-    std::string nameOf (const ::testing::TestParamInfo<SizeCase>& info)
-    {
-        return std::string (info.param.size.text) + (info.param.hostSizesWindow ? "_HostSizesWindow" : "_HostCannotSizeWindow");
-    }
-
-    std::vector<SizeCase> everySizeBothWays()
-    {
-        std::vector<SizeCase> cases;
-
-        for (const auto hostSizesWindow : { true, false })
-            for (const auto& size : guiSizes)
-                cases.push_back ({ size, hostSizesWindow });
-
-        return cases;
-    }
 
     class EditorSizeTest : public EditorHostTest,
                            public ::testing::WithParamInterface<SizeCase> {};
@@ -253,81 +236,27 @@ TEST_F (EditorHostTest, OpensAndClosesTwentyTimesWhileAudioRuns)
     EXPECT_FALSE (host->callsWith (hostOp::sizeWindow).size() > 20) << "the editor keeps its size";
 }
 
-// The size in the settings file is the size the editor opens at, in either kind of host: the
-// host learns it from effEditGetRect and sizes its window so; the editor's window fills it.
 TEST_P (EditorSizeTest, OpensAtTheSizeInTheSettingsFile)
 {
     if (! openDisplay())
         GTEST_SKIP() << "no X display";
 
-    const auto& c = GetParam();
-    writeGuiSize (applicationData(), c.size.text);
-    host->canSizeWindow = c.hostSizesWindow;
-
-    const auto [width, height] = reportedEditorSize (*host);
-    EXPECT_EQ (width, c.size.width);
-    EXPECT_EQ (height, c.size.height);
-
-    HostWindow frame (display, width, height);
-    host->onSizeWindow = [&frame] (int w, int h) { return frame.resize (w, h); };
-
-    ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1);
-    idleFor (std::chrono::milliseconds (400));
-
-    EXPECT_EQ (frame.editorSize(), std::make_pair (c.size.width, c.size.height)) << "the editor's window";
-    EXPECT_EQ (frame.size(), std::make_pair (c.size.width, c.size.height)) << "the host's window";
-    EXPECT_EQ (reportedEditorSize (*host), std::make_pair (c.size.width, c.size.height));
-
-    host->dispatch (op::editClose);
+    expectOpensAtTheSizeInTheSettingsFile (*host, GetParam(), applicationData(), frameMaker());
 }
 
 INSTANTIATE_TEST_SUITE_P (EditorHost, EditorSizeTest, ::testing::ValuesIn (everySizeBothWays()), nameOf);
 
 class EditorResizeTest : public EditorSizeTest {};
 
-// A GUI size chosen while the editor is open (here by a second instance of the plug-in in the same
-// host, whose editor reads the new size from the settings file; the scale is process-wide). A host
-// that sizes its window gets the new size at once; in one that cannot, the editor keeps its size
-// and opens at the new one next time. Neither hangs, and the editor never cuts itself off.
 TEST_P (EditorResizeTest, FollowsASizeChosenWhileOpen)
 {
     if (! openDisplay())
         GTEST_SKIP() << "no X display";
 
-    const auto& c = GetParam();
-    host->canSizeWindow = c.hostSizesWindow;
-    HostWindow frame (display);
-    host->onSizeWindow = [&frame] (int w, int h) { return frame.resize (w, h); };
-
-    ASSERT_EQ (reportedEditorSize (*host), std::make_pair (editorWidth, editorHeight));
-    ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1);
-    idleFor (std::chrono::milliseconds (300));
-
-    writeGuiSize (applicationData(), c.size.text);
-    VstTestHost second (VstTestHost::defaultModulePath());
-    second.canSizeWindow = c.hostSizesWindow;
-    second.start (44100.0, 128);
-    const auto secondSize = reportedEditorSize (second);
-    idleFor (std::chrono::milliseconds (600));
-
-    const auto expected = c.hostSizesWindow ? std::make_pair (c.size.width, c.size.height)
-                                            : std::make_pair (editorWidth, editorHeight);
-    EXPECT_EQ (frame.editorSize(), expected) << "the open editor's window";
-    EXPECT_EQ (frame.size(), expected) << "the host's window";
-    EXPECT_EQ (secondSize, expected) << "the second editor opens at the scale in force";
-    EXPECT_EQ (reportedEditorSize (*host), expected);
-
-    host->dispatch (op::editClose);
-    second.dispatch (op::editClose);
-
-    // Opened again, it takes the size from the settings file.
-    EXPECT_EQ (reportedEditorSize (*host), std::make_pair (c.size.width, c.size.height));
+    expectFollowsASizeChosenWhileOpen (*host, GetParam(), applicationData(), frameMaker());
 }
 
-INSTANTIATE_TEST_SUITE_P (EditorHost, EditorResizeTest,
-                          ::testing::Values (SizeCase { guiSizes[0], true }, SizeCase { guiSizes[5], true },
-                                             SizeCase { guiSizes[0], false }, SizeCase { guiSizes[5], false }),
-                          nameOf);
+INSTANTIATE_TEST_SUITE_P (EditorHost, EditorResizeTest, ::testing::ValuesIn (smallestAndLargestBothWays()), nameOf);
 
 TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
 {
