@@ -4,9 +4,15 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,17 +56,47 @@ namespace
         std::optional<std::string> previous;
     };
 
-    // A top-level window that plays the host's editor frame.
+    // The bottom-right corner of the display, which the test programs running in parallel share:
+    // a test that captures the screen or moves the pointer opens its window there, alone.
+    class ScreenCorner
+    {
+    public:
+        ScreenCorner()
+        {
+            std::string name ("/tmp/kq3-screen-corner");
+
+            for (const char* c = std::getenv ("DISPLAY"); c != nullptr && *c != 0; ++c)
+                name += std::isalnum ((unsigned char) *c) ? *c : '_';
+
+            file = ::open ((name + ".lock").c_str(), O_CREAT | O_RDWR, 0666);
+
+            if (file >= 0)
+                ::flock (file, LOCK_EX);
+        }
+
+        ~ScreenCorner()
+        {
+            if (file >= 0)
+                ::close (file);   // and with it the lock
+        }
+
+        ScreenCorner (const ScreenCorner&) = delete;
+        ScreenCorner& operator= (const ScreenCorner&) = delete;
+
+    private:
+        int file = -1;
+    };
+
+    // A top-level window that plays the host's editor frame: in the corner (hold a ScreenCorner),
+    // or at the left, away from the corner even at the largest size.
     class HostWindow : public HostFrame
     {
     public:
-        explicit HostWindow (Display* d, int width = editorWidth, int height = editorHeight) : display (d)
+        explicit HostWindow (Display* d, int width = editorWidth, int height = editorHeight, bool inTheCorner = false) : display (d)
         {
-            // In the bottom-right corner, away from where the other GUI tests open their windows
-            // on a shared display, so that nothing covers it when it is captured.
             const auto screen = DefaultScreen (display);
-            const auto x = std::max (0, DisplayWidth (display, screen) - width - 16);
-            const auto y = std::max (0, DisplayHeight (display, screen) - height - 16);
+            const auto x = inTheCorner ? std::max (0, DisplayWidth (display, screen) - width - 16) : 16;
+            const auto y = inTheCorner ? std::max (0, DisplayHeight (display, screen) - height - 16) : 300;
             window = XCreateSimpleWindow (display, RootWindow (display, screen), x, y, (unsigned) width, (unsigned) height, 0,
                                           BlackPixel (display, screen), WhitePixel (display, screen));
             XStoreName (display, window, "kq3 test host");
@@ -155,6 +191,51 @@ namespace
 
         XDestroyImage (image);
         return picture;
+    }
+
+    struct ScreenArea
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    // The top-level windows on screen, bottom first.
+    std::vector<std::pair<Window, ScreenArea>> windowsOnScreen (Display* display)
+    {
+        std::vector<std::pair<Window, ScreenArea>> found;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+            return found;
+
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes {};
+
+            if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                found.push_back ({ children[i], { attributes.x, attributes.y, attributes.width, attributes.height } });
+        }
+
+        if (children != nullptr)
+            XFree (children);
+
+        return found;
+    }
+
+    // The pointer and its left button, moved by the X server's test extension as a user would.
+    void clickAt (Display* display, int x, int y)
+    {
+        XTestFakeMotionEvent (display, -1, x, y, 0);
+        XSync (display, False);
+        XTestFakeButtonEvent (display, 1, True, 0);
+        XTestFakeButtonEvent (display, 1, False, 0);
+        XSync (display, False);
+    }
+
+    void moveTo (Display* display, int x, int y)
+    {
+        XTestFakeMotionEvent (display, -1, x, y, 0);
+        XSync (display, False);
     }
 
     std::atomic<int> xErrors { 0 };
@@ -258,6 +339,87 @@ TEST_P (EditorResizeTest, FollowsASizeChosenWhileOpen)
 
 INSTANTIATE_TEST_SUITE_P (EditorHost, EditorResizeTest, ::testing::ValuesIn (smallestAndLargestBothWays()), nameOf);
 
+class EditorMenuSizeTest : public EditorSizeTest
+{
+protected:
+    // The newest window on screen that was not there before.
+    std::optional<ScreenArea> newWindowSince (const std::vector<std::pair<Window, ScreenArea>>& before)
+    {
+        const auto now = windowsOnScreen (display);
+
+        for (auto w = now.rbegin(); w != now.rend(); ++w)
+            if (std::find_if (before.begin(), before.end(), [&] (const auto& b) { return b.first == w->first; }) == before.end())
+                return w->second;
+
+        return std::nullopt;
+    }
+};
+
+// The size chosen in the settings menu while the editor is open, the way a user does it: the
+// settings button, "GUI Size", then the size.
+TEST_P (EditorMenuSizeTest, FollowsASizeChosenInTheMenu)
+{
+    if (! openDisplay())
+        GTEST_SKIP() << "no X display";
+
+    int event = 0, error = 0, major = 0, minor = 0;
+
+    if (! XTestQueryExtension (display, &event, &error, &major, &minor))
+        GTEST_SKIP() << "no XTEST extension";
+
+    const auto& c = GetParam();
+    host->canSizeWindow = c.hostSizesWindow;
+    const ScreenCorner corner;
+    HostWindow frame (display, editorWidth, editorHeight, true);
+    host->onSizeWindow = [&frame] (int w, int h) { return frame.resize (w, h); };
+
+    ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1);
+    XRaiseWindow (display, frame.window);
+    idleFor (std::chrono::milliseconds (400));
+
+    int frameX = 0, frameY = 0;
+    Window child = 0;
+    XTranslateCoordinates (display, frame.window, DefaultRootWindow (display), 0, 0, &frameX, &frameY, &child);
+
+    // The settings button lies at (994, 120, 23, 27) of the editor; its menu opens at the pointer.
+    const auto beforeMenu = windowsOnScreen (display);
+    clickAt (display, frameX + 1005, frameY + 133);
+    idleFor (std::chrono::milliseconds (400));
+    const auto menu = newWindowSince (beforeMenu);
+    ASSERT_TRUE (menu.has_value()) << "the settings menu opens";
+
+    // Eight items and two separators (10 pixels each) between borders of 2 pixels.
+    const auto row = (menu->height - 4 - 20) / 8;
+    const auto menuWindows = windowsOnScreen (display);
+    moveTo (display, menu->x + menu->width / 2, menu->y + 2 + 2 * row + row / 2);   // "GUI Size"
+    idleFor (std::chrono::milliseconds (600));
+    const auto sizes = newWindowSince (menuWindows);
+    ASSERT_TRUE (sizes.has_value()) << "the GUI Size submenu opens";
+
+    const auto index = c.size.width < editorWidth ? 0 : 5;   // "XS (80%)" or "XXL (200%)"
+    moveTo (display, sizes->x + sizes->width / 2, sizes->y + 2 + index * row + row / 2);
+    idleFor (std::chrono::milliseconds (200));
+    clickAt (display, sizes->x + sizes->width / 2, sizes->y + 2 + index * row + row / 2);
+    idleFor (std::chrono::milliseconds (800));
+
+    const auto expected = c.hostSizesWindow ? std::make_pair (c.size.width, c.size.height)
+                                            : std::make_pair (editorWidth, editorHeight);
+    EXPECT_EQ (frame.editorSize(), expected) << "the editor's window";
+    EXPECT_EQ (frame.size(), expected) << "the host's window";
+    EXPECT_EQ (reportedEditorSize (*host), expected);
+
+    host->dispatch (op::editClose);
+    host->onSizeWindow = nullptr;
+
+    // Out of the way of the other tests' windows on a shared display.
+    moveTo (display, 0, DisplayHeight (display, DefaultScreen (display)) - 1);
+
+    // The choice was saved: opened again, the editor has the size chosen.
+    EXPECT_EQ (reportedEditorSize (*host), std::make_pair (c.size.width, c.size.height));
+}
+
+INSTANTIATE_TEST_SUITE_P (EditorHost, EditorMenuSizeTest, ::testing::ValuesIn (smallestAndLargestBothWays()), nameOf);
+
 TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
 {
     if (! openDisplay())
@@ -268,7 +430,8 @@ TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
     if (visual->c_class != TrueColor || DefaultDepth (display, DefaultScreen (display)) < 24)
         GTEST_SKIP() << "the screenshot needs a true-colour display of 24 bits";
 
-    HostWindow frame (display);
+    const ScreenCorner corner;
+    HostWindow frame (display, editorWidth, editorHeight, true);
     AudioThread audio (*host, 0.0f);   // silence: the meters show no reduction
 
     ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1);

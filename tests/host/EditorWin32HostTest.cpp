@@ -36,7 +36,7 @@ namespace
             {
                 WNDCLASSEXW description {};
                 description.cbSize = sizeof (description);
-                description.lpfnWndProc = DefWindowProcW;
+                description.lpfnWndProc = windowProcedure;
                 description.hInstance = GetModuleHandleW (nullptr);
                 description.hbrBackground = (HBRUSH) GetStockObject (WHITE_BRUSH);
                 description.lpszClassName = className;
@@ -92,6 +92,20 @@ namespace
         HWND window = nullptr;
 
     private:
+        // Windows keeps a framed window within the screen unless it is told otherwise; a host's
+        // editor frame grows with the editor (XXL is wider than the test display).
+        static LRESULT CALLBACK windowProcedure (HWND w, UINT message, WPARAM wParam, LPARAM lParam)
+        {
+            if (message == WM_GETMINMAXINFO)
+            {
+                auto* limits = reinterpret_cast<MINMAXINFO*> (lParam);
+                limits->ptMaxTrackSize = { 8192, 8192 };
+                return 0;
+            }
+
+            return DefWindowProcW (w, message, wParam, lParam);
+        }
+
         // The whole window around an inner area of that size.
         static RECT outerFor (int width, int height)
         {
