@@ -42,6 +42,8 @@ namespace
     constexpr double defaultOutputGain = 1.0249107415314254;
     constexpr float defaultTimeValue = 0.5f;
 
+    constexpr auto relaxed = std::memory_order_relaxed;
+
     double smaller (double a, double b) noexcept { return a < b ? a : b; }
 
     // One-pole coefficient for a time constant of tau seconds at the given rate.
@@ -71,12 +73,14 @@ KQ3TarnixDsp::~KQ3TarnixDsp()
 
 int KQ3TarnixDsp::activeInputChannels() const noexcept
 {
-    return numInputChannels < 0 ? 0 : (numInputChannels > maxInputChannels ? maxInputChannels : numInputChannels);
+    const int ins = numInputChannels.load (relaxed);
+    return ins < 0 ? 0 : (ins > maxInputChannels ? maxInputChannels : ins);
 }
 
 int KQ3TarnixDsp::activeMainChannels() const noexcept
 {
-    const int outs = numOutputChannels < 0 ? 0 : (numOutputChannels > maxMainChannels ? maxMainChannels : numOutputChannels);
+    const int declared = numOutputChannels.load (relaxed);
+    const int outs = declared < 0 ? 0 : (declared > maxMainChannels ? maxMainChannels : declared);
     const int ins = activeInputChannels();
     return ins < outs ? ins : outs;
 }
@@ -86,15 +90,15 @@ void KQ3TarnixDsp::prepare (double newSampleRate, int newBlockSize, int newNumIn
     // Exact on purpose (a NaN rate never compares equal); a changed configuration also
     // returns the parameter state to its start values, which the processor then resends.
     const bool changed = ! (newSampleRate == sampleRate)
-                         || newNumInputChannels != numInputChannels
-                         || newNumOutputChannels != numOutputChannels
+                         || newNumInputChannels != numInputChannels.load (relaxed)
+                         || newNumOutputChannels != numOutputChannels.load (relaxed)
                          || newBlockSize != blockSize;
     if (changed)
     {
         blockSize = newBlockSize;
         sampleRate = newSampleRate;
-        numInputChannels = newNumInputChannels;
-        numOutputChannels = newNumOutputChannels;
+        numInputChannels.store (newNumInputChannels, relaxed);
+        numOutputChannels.store (newNumOutputChannels, relaxed);
         try
         {
             setUp();
@@ -106,8 +110,8 @@ void KQ3TarnixDsp::prepare (double newSampleRate, int newBlockSize, int newNumIn
             // even with the same arguments, runs the whole set-up again.
             blockSize = 0;
             sampleRate = 0.0;
-            numInputChannels = 0;
-            numOutputChannels = 0;
+            numInputChannels.store (0, relaxed);
+            numOutputChannels.store (0, relaxed);
             throw;
         }
     }
@@ -140,7 +144,7 @@ void KQ3TarnixDsp::setUp()
     detectorCurrentScale = detectorCurrentScaleValue;
     kneeSharpness = kneeSharpnessValue;
     kneeOffset = kneeOffsetValue;
-    gainExponentScale = gainExponentScaleValue;
+    gainExponentScale.store (gainExponentScaleValue, relaxed);
 
     chebyshevToPolynomial (outputCurveOrder, curveCoefficients);
     findPolynomialExtrema (outputCurveOrder, curveCoefficients, &curveInputMin, &curveInputMax);
@@ -170,7 +174,7 @@ void KQ3TarnixDsp::setUp()
 
 void KQ3TarnixDsp::resetParameterState() noexcept
 {
-    powerOn = true;
+    powerOn.store (true, relaxed);
     targets[power] = 1.0;
     targets[limit] = 1.0;
     targets[gain] = 0.0;
@@ -195,7 +199,7 @@ void KQ3TarnixDsp::reset() noexcept
         lowPassState[c] = 0.0;
         dcBlockState[c] = 0.0;
         releaseState[c] = 0.0;
-        controlState[c] = 0.0;
+        controlState[c].store (0.0, relaxed);
     }
 
     // Entries above the main channels keep their values; they are never read.

@@ -4,6 +4,7 @@
 #include "dsp/FilterDesign.h"
 #include "dsp/RingBufferSet.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace VTA
@@ -14,7 +15,9 @@ namespace VTA
 // match. Double precision inside; the float entry points convert only on entry and exit.
 //
 // The fields are public: they are the engine's data model, which the set-up, mapping,
-// processing and meter code (one file each) and the tests all read by name.
+// processing and meter code (one file each) and the tests all read by name. What the
+// editor's meter timer reads while audio runs is atomic (relaxed: only a recent value
+// counts); the processing works on plain local copies of it.
 class KQ3TarnixDsp : public BaseDsp
 {
 public:
@@ -74,9 +77,9 @@ public:
 
     int32_t blockSize = 0;
     double sampleRate = 0.0;
-    int32_t numInputChannels = 0;
-    int32_t numOutputChannels = 0;
-    bool powerOn = true;
+    std::atomic<int32_t> numInputChannels { 0 };
+    std::atomic<int32_t> numOutputChannels { 0 };
+    std::atomic<bool> powerOn { true };
     float attackValue = 0.5f;
     float releaseValue = 0.5f;
     int64_t numSmoothed = numSmoothedValues;
@@ -97,14 +100,14 @@ public:
     double kneeSharpness = 0.0;
     double kneeOffset = 0.0;
     double releaseState[maxMainChannels] = {};
-    double controlState[maxMainChannels] = {};
+    std::atomic<double> controlState[maxMainChannels] {};
     double releaseCoeff = 1.0;
     double releaseCouplingCoeff = 1.0;
     double attackCoeff = 1.0;
     double attackCouplingCoeff = 1.0;
     double controlScale = 0.016015530211113807;
     double gainState[maxMainChannels] = {};
-    double gainExponentScale = 0.0;
+    std::atomic<double> gainExponentScale { 0.0 };
     double curveCoefficients[6] = {};
     double curveInputMin = 0.0;
     double curveInputMax = 0.0;

@@ -80,7 +80,7 @@ void KQ3TarnixDsp::setParameter (int slot, float value)
     switch (slot)
     {
         case powerSlot:
-            powerOn = value > switchThreshold;
+            powerOn.store (value > switchThreshold, std::memory_order_relaxed);
             targets[power] = switchTarget (value);
             break;
         case limitSlot:

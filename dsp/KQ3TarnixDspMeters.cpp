@@ -36,19 +36,23 @@ namespace
 
 double KQ3TarnixDsp::getMeterValue (int meterId) const
 {
-    if (! powerOn)
+    constexpr auto relaxed = std::memory_order_relaxed;
+
+    if (! powerOn.load (relaxed))
         return 1.0;
 
-    const int ins = numInputChannels;
-    const int outs = numOutputChannels;
+    const int ins = numInputChannels.load (relaxed);
+    const int outs = numOutputChannels.load (relaxed);
     const int n = ins < outs ? ins : outs;
     // With two channels or more the deeper reduction of the first two wins.
-    const double m = (n < 2 || controlState[0] < controlState[1]) ? controlState[0] : controlState[1];
+    const double state0 = controlState[0].load (relaxed);
+    const double state1 = controlState[1].load (relaxed);
+    const double m = (n < 2 || state0 < state1) ? state0 : state1;
 
     double value = 0.0;
     if (meterId == thresholdMeter)
     {
-        value = std::exp (m * (gainExponentScale * controlScale));
+        value = std::exp (m * (gainExponentScale.load (relaxed) * controlScale));
     }
     else if (meterId == gainReductionMeter)
     {

@@ -22,13 +22,19 @@ namespace
     constexpr int maxPhases = FilterDesign::maxOversampling;
     constexpr int upTaps = FilterDesign::tapsPerPhase;
 
+    // Beyond the float range no audio goes, but a double that large overflows in the wet path,
+    // and the NaN that follows (0 x inf) would stay in the filter states.
+    constexpr double inputLimit = 3.4028234663852886e38; // the largest float
+
     // Upstream NaN or infinity would stay in the feedback states for good: treat it as
-    // silence on entry.
+    // silence on entry, and keep everything else within the float range.
     template <typename Sample>
     double readInput (Sample x) noexcept
     {
         const double d = static_cast<double> (x);
-        return std::isfinite (d) ? d : 0.0;
+        if (! std::isfinite (d))
+            return 0.0;
+        return d > inputLimit ? inputLimit : (d < -inputLimit ? -inputLimit : d);
     }
 
     double larger (double a, double b) noexcept { return a > b ? a : b; }
@@ -65,7 +71,8 @@ void KQ3TarnixDsp::bypassSamples (int numSamples, const Sample* const* inputs, S
 {
     // Only the channels that own a dry line are delayed; that is every output channel
     // within the engine's capacity.
-    const int channels = numOutputChannels < dryDelay->numChannels ? numOutputChannels : dryDelay->numChannels;
+    const int outs = numOutputChannels.load (std::memory_order_relaxed);
+    const int channels = outs < dryDelay->numChannels ? outs : dryDelay->numChannels;
     if (channels < 1 || numSamples < 1)
         return;
 
@@ -101,6 +108,12 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
     double u[maxInputChannels][maxPhases];
     double dry[maxMainChannels];
     double v[maxMainChannels];
+
+    // The meters read these while the block runs; work on copies and publish them at the end.
+    const double gainScale = gainExponentScale.load (std::memory_order_relaxed);
+    double control[maxMainChannels];
+    for (int ch = 0; ch < n; ++ch)
+        control[ch] = controlState[ch].load (std::memory_order_relaxed);
 
     for (int k = 0; k < numSamples; ++k)
     {
@@ -141,25 +154,25 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
                 const double a = u[ch][p];
                 const double b = u[n + ch][p];
                 const double x = ((b - a) * smoothed[extSc] + a) * gainState[ch];
-                const double r = smoothed[ratio] * controlState[ch];
+                const double r = smoothed[ratio] * control[ch];
                 const double q = ((rectifierSlope * larger (x, 0.0) - r) + (x - r)) * detectorGain + (detectorBias - r) * biasScale;
                 const double t = ((r - q) - kneeOffset) * kneeSharpness;
                 const double current = std::log (std::exp (t) + 1.0) * detectorCurrentScale;
 
                 const double s1 = releaseState[ch];
-                const double s2 = controlState[ch];
+                const double s2 = control[ch];
                 const double d = s2 - s1;
                 releaseState[ch] = larger ((releaseCouplingCoeff * d - releaseCoeff * s1) + s1, stateFloor);
-                controlState[ch] = larger ((-attackCoeff * current - attackCouplingCoeff * d) + s2, stateFloor);
+                control[ch] = larger ((-attackCoeff * current - attackCouplingCoeff * d) + s2, stateFloor);
 
-                v[ch] = controlState[ch] * controlScale + smoothed[gain];
+                v[ch] = control[ch] * controlScale + smoothed[gain];
                 mean = mean + v[ch] * invN;
             }
 
             for (int ch = 0; ch < n; ++ch)
             {
                 const double a = u[ch][p];
-                const double g = std::exp (((mean - v[ch]) * smoothed[link] + v[ch]) * gainExponentScale);
+                const double g = std::exp (((mean - v[ch]) * smoothed[link] + v[ch]) * gainScale);
                 gainState[ch] = g;
 
                 const double o = ((g * a - a) * smoothed[limit] + a) * smoothed[output];
@@ -190,6 +203,9 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
             outputs[ch][k] = static_cast<Sample> (out);
         }
     }
+
+    for (int ch = 0; ch < n; ++ch)
+        controlState[ch].store (control[ch], std::memory_order_relaxed);
 }
 
 } // namespace VTA
