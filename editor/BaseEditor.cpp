@@ -24,6 +24,13 @@ namespace
     constexpr int presetBoxFromRight = 500, presetBoxWidth = 120, presetBoxHeight = 20;
     constexpr int settingsFromRight = 46, settingsWidth = 23, settingsHeight = 27;
     constexpr int stripFrames = 2;
+
+    // Every editor of the process, message thread only.
+    juce::Array<BaseEditor*>& liveEditors()
+    {
+        static juce::Array<BaseEditor*> editors;
+        return editors;
+    }
 }
 
 BaseEditor::BaseEditor (BaseProcessor& processorToUse)
@@ -34,6 +41,7 @@ BaseEditor::BaseEditor (BaseProcessor& processorToUse)
       bannerButton (juce::Image(), juce::Rectangle<int>()),
       presetManager (processorToUse)
 {
+    liveEditors().add (this);
     setOpaque (true);
 
     const auto picture = juce::ImageCache::getFromMemory (ProductResources::Background_png,
@@ -71,6 +79,7 @@ BaseEditor::BaseEditor (BaseProcessor& processorToUse)
 
 BaseEditor::~BaseEditor()
 {
+    liveEditors().removeFirstMatchingValue (this);
     stopTimer();
 
     for (auto* meter : meters)
@@ -107,7 +116,25 @@ void BaseEditor::mouseUp (const juce::MouseEvent& event)
 void BaseEditor::timerCallback()
 {
     for (juce::HashMap<int, Meter*>::Iterator entry (meters); entry.next();)
-        entry.getValue()->setValue (baseProcessor.dspEngine->getMeterValue (entry.getKey()));
+        feedMeter (entry.getKey(), *entry.getValue());
+}
+
+void BaseEditor::feedMeter (int meterId, Meter& meter)
+{
+    meter.setValue (baseProcessor.dspEngine->getMeterValue (meterId));
+}
+
+bool BaseEditor::guiScaleMayChange()
+{
+    if (baseProcessor.hostCanSizeWindow())
+        return true;
+
+    // An editor that is not on screen yet opens at whatever scale is in force.
+    for (auto* other : liveEditors())
+        if (other->getPeer() != nullptr)
+            return false;
+
+    return true;
 }
 
 void BaseEditor::addKnob (Knob* knob, int slot)
@@ -146,6 +173,9 @@ void BaseEditor::addMeter (Meter* meter, int meterId)
 
     addAndMakeVisible (meter);
     meters.set (meterId, meter);
+
+    // Meters start at 0, which an inverted strip shows as full; show the reading from the start.
+    feedMeter (meterId, *meter);
 
     if (! isTimerRunning())
         startTimer (meterPeriodMs);

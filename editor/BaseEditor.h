@@ -37,6 +37,11 @@ public:
     void addButton (juce::Button* button, int slot);
     void addMeter (Meter* meter, int meterId);
 
+    // Whether a change of the process-wide GUI scale may happen now. Every editor on screen
+    // follows it at once, and JUCE's client sizes a window only through the host's sizeWindow:
+    // without it, a window on screen would be sized wrongly, or chase its own size for ever.
+    bool guiScaleMayChange();
+
     static constexpr int meterPeriodMs = 41;
 
     BaseProcessor& baseProcessor;
@@ -57,6 +62,7 @@ public:
     juce::HashMap<int, Meter*> meters;
 
 private:
+    void feedMeter (int meterId, Meter& meter);
     void settingsButtonClicked();
     static void bannerClicked();
     void aboutButtonClicked();

@@ -193,8 +193,11 @@ void Menu::setGuiSize (int id)
         }
     }
 
-    // Process-wide: every open editor of the plug-in in this host changes size together.
-    juce::Desktop::getInstance().setGlobalScaleFactor (scale);
+    // Process-wide: every open editor of the plug-in in this host changes size together. Where
+    // the host cannot size its window, the choice is kept for the next opening instead.
+    if (editor->guiScaleMayChange())
+        juce::Desktop::getInstance().setGlobalScaleFactor (scale);
+
     settings->setProperty ("gui_size", juce::String (text));
 }
 

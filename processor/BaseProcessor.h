@@ -14,7 +14,8 @@ namespace VTA
 // The audio processor of this family of plug-ins: the parameter tree, the slot tables
 // that map parameters onto the engine, the factory programs, the engine and the
 // per-block hand-over between them.
-class BaseProcessor : public juce::AudioProcessor
+class BaseProcessor : public juce::AudioProcessor,
+                      public juce::VSTCallbackHandler
 {
 public:
     static constexpr int maxSlots = 64;
@@ -55,6 +56,15 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // juce::VSTCallbackHandler: the VST 2 host's callback, kept for the editor's questions.
+    juce::pointer_sized_int handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value,
+                                                           void* ptr, float opt) override;
+    void handleVstHostCallbackAvailable (std::function<VstHostCallbackType>&& callback) override;
+
+    // Whether the host resizes the editor's window when asked (canDo "sizeWindow"); outside a
+    // VST 2 host nobody else owns the window, so yes.
+    bool hostCanSizeWindow();
+
     // Hands every changed input value to the engine, then publishes the engine's output
     // values into their meter parameters.
     void syncParameters();
@@ -79,6 +89,7 @@ public:
     ProgramRecord programs[maxPrograms];
     int numPrograms = 0;
     int currentProgram = 0;
+    std::atomic<int> programInForce { -1 };   // the program last applied; -1 none, or a restored state since
     BaseDsp* dspEngine = nullptr;
     juce::AudioProcessorValueTreeState apvts;
     juce::String inputParamIds[maxSlots];
@@ -88,6 +99,8 @@ public:
     std::atomic<int> preparedNumOutputs { 0 };
 
 private:
+    std::function<VstHostCallbackType> hostCallback;
+
     template <typename Sample>
     void processBlockWithEngine (juce::AudioBuffer<Sample>& buffer);
 

@@ -39,6 +39,7 @@ void BaseProcessor::setCurrentProgram (int index)
         }
     }
 
+    programInForce = i;
     programChangeBlocked = false;
 }
 

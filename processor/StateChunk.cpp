@@ -85,6 +85,9 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     dropValuesThatAreNotNumbers (newState);
     keepValuesMissingFrom (newState, *this, apvts);
     apvts.replaceState (newState);
+
+    // The values are the saved ones now, whichever program they came from.
+    programInForce = -1;
 }
 
 } // namespace VTA

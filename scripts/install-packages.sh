@@ -11,7 +11,7 @@ packages=(
     build-essential cmake pkg-config
     juce-modules-source fst-dev libeigen3-dev
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
-    libgl-dev libcurl4-gnutls-dev zlib1g-dev
+    libxtst-dev libgl-dev libcurl4-gnutls-dev zlib1g-dev
     fonts-urw-base35 fonts-adf-universalis
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth

@@ -11,6 +11,10 @@ Knob::Knob (const juce::String& imageName, int frames, juce::Rectangle<int> boun
 {
     filmStrip = loadProductStrip (imageName);
 
+    // The artwork's travel, 135 degrees either side of twelve o'clock, so that in circular mode
+    // the pointer drawn follows the mouse.
+    setRotaryParameters (juce::MathConstants<float>::pi * 1.25f, juce::MathConstants<float>::pi * 2.75f, true);
+
     if (centred)
         bounds.setPosition (bounds.getX() - bounds.getWidth() / 2, bounds.getY() - bounds.getHeight() / 2);
 

@@ -54,7 +54,7 @@ void Toggle::mouseDoubleClick (const juce::MouseEvent& e)
     juce::Button::mouseDown (e);
 }
 
-void Toggle::paint (juce::Graphics& g)
+void Toggle::paintButton (juce::Graphics& g, bool, bool)
 {
     g.drawImage (filmStrip, 0, 0, getWidth(), getHeight(),
                  column * frameWidth, currentRow() * rowHeight, frameWidth, rowHeight);

@@ -18,11 +18,13 @@ public:
     void setNumColumns (int n);
     void setColumn (int c);
 
-    // The row paint() draws for the current state: 0 the top row, 1 the bottom one.
+    // The row drawn for the current state: 0 the top row, 1 the bottom one.
     int currentRow() const;
 
     void mouseDoubleClick (const juce::MouseEvent&) override;
-    void paint (juce::Graphics&) override;
+
+    // Through the Button's own painting, which also ends the down state of a triggerClick().
+    void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
     bool inverted = false;   // swaps which row shows "on"
     std::function<void()> onDoubleClick;

@@ -1,3 +1,4 @@
+#include "EditorFixture.h"
 #include "WidgetTestSupport.h"
 
 #include "editor/widgets/ImageButton.h"
@@ -251,6 +252,35 @@ TEST (TransparentButton, DrawsNothingAndClicks)
     }
 
     EXPECT_EQ (clicks, 5);
+}
+
+} // namespace
+
+namespace
+{
+
+// Return or an accessibility "press" go through triggerClick(): the toggle shows itself down for a
+// moment, then comes up again and stops its timer, as any button does once it has been painted.
+TEST (Toggle, AKeyboardClickComesUpAgain)
+{
+    VTA::Toggle toggle ("ButtonLimit_png", { 10, 10, 40, 40 });
+    MouseHarness window (toggle);   // on screen, so that the release has somewhere to paint
+
+    toggle.triggerClick();
+    pumpMessages();
+    EXPECT_TRUE (toggle.getToggleState());
+
+    const auto until = juce::Time::getMillisecondCounter() + 600;
+
+    while (juce::Time::getMillisecondCounter() < until && toggle.getState() != juce::Button::buttonNormal)
+    {
+        render (toggle);
+        pumpMessages();
+        juce::Thread::sleep (10);
+    }
+
+    EXPECT_EQ (toggle.getState(), juce::Button::buttonNormal);
+    EXPECT_TRUE (toggle.getToggleState());
 }
 
 } // namespace

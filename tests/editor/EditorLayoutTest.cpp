@@ -4,6 +4,7 @@
 #include "editor/widgets/ImageMeter.h"
 #include "editor/widgets/Toggle.h"
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -197,20 +198,56 @@ TEST_F (EditorTest, MeterTimerStartsWithTheFirstMeter)
     EXPECT_EQ (base.meters.size(), 2);
 }
 
-TEST_F (EditorTest, TimerFeedsEveryMeterFromTheEngine)
+TEST_F (EditorTest, TimerFeedsEachMeterFromItsOwnEngineMeter)
 {
+    processOneBlock();
     auto& e = openEditor();
 
-    // Power off drives both meters to 1.
-    parameter ("Power").setValueNotifyingHost (0.0f);
-    processOneBlock();
+    // A tone into "Tight", compressed part of the way: the two readings put both meters on other
+    // frames than each other's reading would, so a meter fed from the wrong id shows.
+    processor->setCurrentProgram (2);
+    juce::AudioBuffer<float> buffer (4, 64);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 200; ++block)
+    {
+        for (int channel = 0; channel < 4; ++channel)
+            for (int i = 0; i < 64; ++i)
+                buffer.setSample (channel, i, 0.4f * std::sin (0.05f * (float) (block * 64 + i)));
+
+        processor->processBlock (buffer, midi);
+    }
+
+    const auto reduction = processor->dspEngine->getMeterValue (0);
+    const auto threshold = processor->dspEngine->getMeterValue (1);
+    ASSERT_LT (reduction, 0.9) << "the tone is compressed";
 
     e.timerCallback();
 
+    EXPECT_EQ (e.meters[0]->value, reduction);
+    EXPECT_EQ (e.meters[1]->value, threshold);
+
     for (int id : { 0, 1 })
     {
-        EXPECT_EQ (e.meters[id]->value, juce::jlimit (0.0, 1.0, processor->dspEngine->getMeterValue (id))) << id;
-        EXPECT_EQ (e.meters[id]->value, 1.0) << id;
+        auto& meter = dynamic_cast<VTA::ImageMeter&> (*e.meters[id]);
+        const auto shown = meter.currentFrame();
+        meter.setValue (id == 0 ? threshold : reduction);
+        EXPECT_NE (meter.currentFrame(), shown) << "meter " << id << " would look the same fed from the other id";
+    }
+}
+
+TEST_F (EditorTest, MetersShowTheEngineReadingFromTheStart)
+{
+    auto& e = openEditor();
+
+    // No timer tick yet: the reading of an engine that has seen no signal, no reduction (1),
+    // which the inverted strips show as their first frame, every segment and the lamp dark.
+    for (int id : { 0, 1 })
+    {
+        auto* meter = dynamic_cast<VTA::ImageMeter*> (e.meters[id]);
+        ASSERT_NE (meter, nullptr);
+        EXPECT_EQ (meter->value, 1.0) << id;
+        EXPECT_EQ (meter->currentFrame(), 0) << id;
     }
 }
 

@@ -267,3 +267,45 @@ INSTANTIATE_TEST_SUITE_P (Knob, KnobMouse, testing::Values (
     [] (const testing::TestParamInfo<MouseCase>& p) { return std::string (p.param.name); });
 
 } // namespace
+
+namespace
+{
+
+struct AngleCase
+{
+    double degrees;          // clockwise from twelve o'clock
+    double expectedValue;    // the artwork's travel: -135 degrees is 0, +135 degrees is 1
+};
+
+// In circular mode the value follows the mouse's angle around the centre, over the same travel
+// as the pointer drawn in the strip, so that the pointer stays under the mouse.
+TEST (Knob, CircularModeFollowsTheMouseOverTheArtworksTravel)
+{
+    const AngleCase cases[] = { { 0.0, 0.5 }, { 90.0, 0.5 + 90.0 / 270.0 }, { -90.0, 0.5 - 90.0 / 270.0 },
+                                { 135.0, 1.0 }, { -135.0, 0.0 }, { 45.0, 0.5 + 45.0 / 270.0 } };
+
+    for (const auto& c : cases)
+    {
+        Knob knob ("KnobGain_png", productFrames, { 20, 20, 74, 74 }, false);
+        knob.setRange (0.0, 1.0);
+        knob.setValue (0.5);
+        knob.setSliderStyle (juce::Slider::Rotary);
+
+        const auto radians = juce::degreesToRadians (c.degrees);
+        const juce::Point<int> centre (37, 37);
+        const auto at = [&] (double radius)
+        {
+            return centre + juce::Point<int> (juce::roundToInt (radius * std::sin (radians)), -juce::roundToInt (radius * std::cos (radians)));
+        };
+
+        MouseHarness mouse (knob);
+        mouse.move (at (30.0));
+        mouse.press (at (30.0), juce::ModifierKeys::leftButtonModifier);
+        mouse.drag (at (32.0), juce::ModifierKeys::leftButtonModifier);
+        mouse.release (at (32.0));
+
+        EXPECT_NEAR (knob.getValue(), c.expectedValue, 0.01) << c.degrees << " degrees";
+    }
+}
+
+} // namespace

@@ -105,7 +105,7 @@ TEST (Links, AMissingProgramFilesFolderGivesTheDownload)
     Links::openManual();
 
     ASSERT_EQ (recorder.browser.size(), 1u);
-    EXPECT_EQ (recorder.browser.front(), Links::manualDownloadAddress());
+    EXPECT_EQ (recorder.browser.front(), site + "/files/content/products/orrin_zv-22/" + manualName);
 }
 
 // The desktop launch itself, with a stand-in for the desktop's opener first on the path: it
@@ -155,9 +155,10 @@ protected:
 
 TEST_F (DesktopLaunchTest, TheAddressReachesTheOpenerAsOneArgument)
 {
-    Links::systemPlatform().openInBrowser (juce::URL (Links::manualDownloadAddress()));
+    const auto address = site + "/files/content/products/orrin_zv-22/" + manualName;
+    Links::systemPlatform().openInBrowser (juce::URL (address));
 
-    EXPECT_EQ (request(), Links::manualDownloadAddress());
+    EXPECT_EQ (request(), address);
     EXPECT_EQ (argumentCount(), 1);
 }
 

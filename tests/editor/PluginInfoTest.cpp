@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "MachineFacts.h"
 #include "MessageBoxRecorder.h"
 
 #include "editor/PluginInfo.h"
@@ -16,11 +17,7 @@ juce::StringArray linesOf (const juce::String& text)
     return lines;
 }
 
-juce::String expectedSystemLine()
-{
-    return "OS: " + juce::SystemStats::getOperatingSystemName() + " (" + juce::SystemStats::getCpuModel().trim()
-           + " " + juce::SystemStats::getCpuVendor() + ")";
-}
+juce::String expectedSystemLine() { return systemLineOfThisMachine(); }
 
 TEST (PluginInfo, AFreshProcessorGivesElevenLinesWithNothingPrepared)
 {
@@ -126,7 +123,8 @@ TEST_F (PluginInfoBoxTest, ShowsTheTextWithoutIconAndOneButtonAndReturnsAtOnce)
     ASSERT_EQ (boxes.boxes.size(), 1u);
     const auto& box = boxes.boxes.front();
     EXPECT_EQ (box.title, "Tarnix KQ-3");
-    EXPECT_EQ (box.message, VTA::pluginInfoText (*processor));
+    EXPECT_EQ (box.message, "Plugin: Tarnix KQ-3\nVersion: 3.0.0 BUILD 332\nFormat: Undefined\n\n" + expectedSystemLine()
+                                + "\n\nHost: Unknown\n\nChannel Config: 4-2\nBlocksize: 256 Samples\nSamplerate: 44100 Hz");
     EXPECT_EQ (box.icon, juce::MessageBoxIconType::NoIcon);
     EXPECT_EQ (box.buttons, juce::StringArray ("OK"));
     EXPECT_EQ (box.associated, &ed);

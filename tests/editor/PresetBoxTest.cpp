@@ -2,6 +2,8 @@
 
 #include "editor/PresetManager.h"
 
+#include <thread>
+
 namespace
 {
 
@@ -79,15 +81,98 @@ TEST_F (EditorTest, ChoosingAPresetMakesItTheCurrentProgram)
     }
 }
 
-TEST_F (EditorTest, AHostProgramChangeLeavesThePresetBoxAlone)
+// Picks an item of the box's open list with the keyboard, as a user does with the mouse: the list
+// opens on the item shown (or on none), Down moves on, Return chooses.
+void pickFromList (juce::ComboBox& box, int stepsDown)
+{
+    box.showPopup();
+    pumpMessages();
+
+    juce::Component* list = nullptr;
+
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i); c->getName() == "menu" && c->isShowing())
+            list = c;
+
+    ASSERT_NE (list, nullptr) << "the list opens";
+
+    for (int i = 0; i < stepsDown; ++i)
+        list->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+    list->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpMessages();
+}
+
+class PresetBoxOnScreen : public EditorTest
+{
+protected:
+    VTA::PresetManager& openOnScreen()
+    {
+        auto& e = openEditor();
+        e.addToDesktop (0);
+        e.setVisible (true);
+        return e.presetManager;
+    }
+
+    // The box follows the processor on its timer.
+    void waitForTheBox()
+    {
+        for (int i = 0; i < 30; ++i)
+        {
+            pumpMessages();
+            juce::Thread::sleep (10);
+        }
+    }
+};
+
+TEST_F (PresetBoxOnScreen, AChoiceTheProcessorSwallowsIsNotShown)
+{
+    // No block yet: the processor takes the first program change for the host's start-up one.
+    auto& box = openOnScreen().comboBox;
+    pickFromList (box, 3);   // "Tight"
+
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    EXPECT_EQ (box.getSelectedId(), 0);
+    EXPECT_EQ (box.getText(), "");   // the box shows "No preset Selected"
+
+    pickFromList (box, 3);
+    EXPECT_EQ (processor->getCurrentProgram(), 2);
+    EXPECT_EQ (box.getText(), "Tight");
+}
+
+TEST_F (PresetBoxOnScreen, ChoosingTheShownProgramAppliesItAgain)
 {
     processOneBlock();
+    auto& box = openOnScreen().comboBox;
+    pickFromList (box, 4);   // "Punchy"
+    ASSERT_EQ (box.getText(), "Punchy");
+    ASSERT_EQ (parameter ("Gain").getValue(), 1.0f);
 
-    auto& e = openEditor();
-    e.presetManager.comboBox.setSelectedItemIndex (1, juce::sendNotificationSync);
-    processor->setCurrentProgram (4);
+    parameter ("Gain").setValueNotifyingHost (0.25f);
+    pickFromList (box, 0);   // the list opens on "Punchy"
 
-    EXPECT_EQ (e.presetManager.comboBox.getText(), "GainRider");
+    EXPECT_EQ (parameter ("Gain").getValue(), 1.0f) << "Punchy's Gain again";
+    EXPECT_EQ (box.getText(), "Punchy");
+}
+
+TEST_F (PresetBoxOnScreen, ShowsAProgramTheHostChoseAndNoneAfterARestoredState)
+{
+    processOneBlock();
+    auto& box = openOnScreen().comboBox;
+
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+
+    // Hosts change programs from threads of their own.
+    std::thread hostThread ([this] { processor->setCurrentProgram (4); });
+    hostThread.join();
+    waitForTheBox();
+    EXPECT_EQ (box.getText(), "Smashed");
+
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    waitForTheBox();
+    EXPECT_EQ (box.getSelectedId(), 0) << "the values are the saved ones, not Smashed's";
+    EXPECT_EQ (box.getText(), "");
 }
 
 } // namespace

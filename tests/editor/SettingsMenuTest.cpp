@@ -246,6 +246,30 @@ TEST_F (SettingsTest, AReadOnlyFolderLeavesTheOldFileAndTheChoiceInForce)
     home.makerFolder().setReadOnly (false);
 }
 
+// What the read-only folder above shows, for root too, who may write anywhere: a folder that takes
+// no new file beside the old one (the name of the temporary written first is too long for it).
+TEST_F (SettingsTest, AFolderThatTakesNoNewFileLeavesTheOldFileAndTheChoiceInForce)
+{
+    const auto longName = juce::String::repeatedString ("n", 250) + ".json";
+    const auto file = home.makerFolder().getChildFile (longName);
+    home.makerFolder().createDirectory();
+
+    {
+        juce::FileOutputStream out (file);   // written in place: replaceWithText goes through a temporary too
+        ASSERT_TRUE (out.openedOk());
+        out.writeText (defaultFile, false, false, nullptr);
+    }
+
+    openEditor();
+    editor->menu.settingsFile = file.getFullPathName();
+    editor->menu.menuItemChosen (Id::doubleSizeId);
+
+    EXPECT_EQ (editor->menu.guiSize, Id::doubleSizeId);
+    EXPECT_EQ (scale(), 2.0f);
+    EXPECT_EQ (file.loadFileAsString(), defaultFile);
+    EXPECT_EQ (home.makerFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "nothing else is left";
+}
+
 TEST_F (SettingsTest, AnUnwritableFolderPathChangesNothingButTheFile)
 {
     // The maker's folder cannot be created under a plain file.

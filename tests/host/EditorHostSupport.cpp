@@ -2,6 +2,14 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <ostream>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
@@ -18,12 +26,152 @@ void AudioThread::run()
     {
         for (auto& channel : inputs)
             for (size_t s = 0; s < channel.size(); ++s)
-                channel[s] = 0.5f * (float) ((s + (size_t) i) % 64) / 64.0f - 0.25f;
+                channel[s] = amplitude * (2.0f * (float) ((s + (size_t) i) % 64) / 64.0f - 1.0f);
 
         host.processFloat (inputs, outputs);
         ++blocks;
         std::this_thread::sleep_for (std::chrono::microseconds (500));
     }
+}
+
+void PrintTo (const SizeCase& c, std::ostream* out)
+{
+    *out << c.size.text << (c.hostSizesWindow ? ", host sizes its window" : ", host cannot size its window");
+}
+
+std::string nameOf (const ::testing::TestParamInfo<SizeCase>& info)
+{
+    return std::string (info.param.size.text) + (info.param.hostSizesWindow ? "_HostSizesWindow" : "_HostCannotSizeWindow");
+}
+
+std::vector<SizeCase> everySizeBothWays()
+{
+    std::vector<SizeCase> cases;
+
+    for (const auto hostSizesWindow : { true, false })
+        for (const auto& size : guiSizes)
+            cases.push_back ({ size, hostSizesWindow });
+
+    return cases;
+}
+
+std::vector<SizeCase> smallestAndLargestBothWays()
+{
+    return { { guiSizes[0], true }, { guiSizes[5], true }, { guiSizes[0], false }, { guiSizes[5], false } };
+}
+
+void writeGuiSize (const std::filesystem::path& applicationData, const std::string& size)
+{
+    const auto folder = applicationData / "VantrelAudio";
+    std::filesystem::create_directories (folder);
+    std::ofstream out (folder / "settings.json", std::ios::binary);
+    out << "{\r\n  \"knob_mode\": \"linear\",\r\n  \"knob_sensitivity\": \"normal\",\r\n  \"gui_size\": \"" << size << "\"\r\n}";
+}
+
+HangWatch::HangWatch (std::chrono::seconds limit, std::string what)
+    : watcher ([this, limit, what]
+      {
+          std::unique_lock<std::mutex> held (lock);
+
+          if (! done.wait_for (held, limit, [this] { return finished; }))
+          {
+              std::fprintf (stderr, "%s did not return within %d s: the module hangs\n", what.c_str(), (int) limit.count());
+              std::fflush (stderr);
+              std::_Exit (1);
+          }
+      })
+{
+}
+
+HangWatch::~HangWatch()
+{
+    {
+        std::lock_guard<std::mutex> held (lock);
+        finished = true;
+    }
+
+    done.notify_all();
+    watcher.join();
+}
+
+void idleEditor (VstTestHost& host, std::chrono::milliseconds duration)
+{
+    const HangWatch watch (std::chrono::seconds (30), "effEditIdle");
+    const auto end = std::chrono::steady_clock::now() + duration;
+
+    while (std::chrono::steady_clock::now() < end)
+    {
+        host.dispatch (op::editIdle);
+        VstTestHost::idle (std::chrono::milliseconds (10));
+    }
+}
+
+void expectOpensAtTheSizeInTheSettingsFile (VstTestHost& host, const SizeCase& c,
+                                            const std::filesystem::path& applicationData, const FrameMaker& makeFrame)
+{
+    writeGuiSize (applicationData, c.size.text);
+    host.canSizeWindow = c.hostSizesWindow;
+    const auto expected = std::make_pair (c.size.width, c.size.height);
+
+    const auto reported = reportedEditorSize (host);
+    EXPECT_EQ (reported, expected);
+
+    const auto frame = makeFrame (reported.first, reported.second);
+    host.onSizeWindow = [&frame] (int w, int h) { return frame->resize (w, h); };
+
+    ASSERT_EQ (host.dispatch (op::editOpen, 0, 0, frame->handle()), 1);
+    idleEditor (host, std::chrono::milliseconds (400));
+
+    EXPECT_EQ (frame->editorSize(), expected) << "the editor's window";
+    EXPECT_EQ (frame->size(), expected) << "the host's window";
+    EXPECT_EQ (reportedEditorSize (host), expected);
+
+    host.dispatch (op::editClose);
+    host.onSizeWindow = nullptr;
+}
+
+void expectFollowsASizeChosenWhileOpen (VstTestHost& host, const SizeCase& c,
+                                        const std::filesystem::path& applicationData, const FrameMaker& makeFrame)
+{
+    host.canSizeWindow = c.hostSizesWindow;
+    const auto frame = makeFrame (editorWidth, editorHeight);
+    host.onSizeWindow = [&frame] (int w, int h) { return frame->resize (w, h); };
+
+    ASSERT_EQ (reportedEditorSize (host), std::make_pair (editorWidth, editorHeight));
+    ASSERT_EQ (host.dispatch (op::editOpen, 0, 0, frame->handle()), 1);
+    idleEditor (host, std::chrono::milliseconds (300));
+
+    writeGuiSize (applicationData, c.size.text);
+    VstTestHost second (VstTestHost::defaultModulePath());
+    second.canSizeWindow = c.hostSizesWindow;
+    second.start (44100.0, 128);
+    const auto secondSize = reportedEditorSize (second);
+    idleEditor (host, std::chrono::milliseconds (600));
+
+    const auto expected = c.hostSizesWindow ? std::make_pair (c.size.width, c.size.height)
+                                            : std::make_pair (editorWidth, editorHeight);
+    EXPECT_EQ (frame->editorSize(), expected) << "the open editor's window";
+    EXPECT_EQ (frame->size(), expected) << "the host's window";
+    EXPECT_EQ (secondSize, expected) << "the second editor opens at the scale in force";
+    EXPECT_EQ (reportedEditorSize (host), expected);
+
+    host.dispatch (op::editClose);
+    second.dispatch (op::editClose);
+    host.onSizeWindow = nullptr;
+
+    // Opened again, it takes the size from the settings file.
+    EXPECT_EQ (reportedEditorSize (host), std::make_pair (c.size.width, c.size.height));
+    host.dispatch (op::editClose);
+}
+
+std::pair<int, int> reportedEditorSize (VstTestHost& host)
+{
+    ERect* rect = nullptr;
+
+    if (host.dispatch (op::editGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+        return { 0, 0 };
+
+    return { rect->right - rect->left, rect->bottom - rect->top };
 }
 
 namespace
@@ -82,6 +230,210 @@ bool writePng (const Picture& picture, const std::filesystem::path& path)
     std::ofstream out (path, std::ios::binary);
     out << png;
     return out.good();
+}
+
+namespace
+{
+    uint32_t bigEndian (const std::string& data, size_t at)
+    {
+        return ((uint32_t) (uint8_t) data[at] << 24) | ((uint32_t) (uint8_t) data[at + 1] << 16)
+               | ((uint32_t) (uint8_t) data[at + 2] << 8) | (uint32_t) (uint8_t) data[at + 3];
+    }
+
+    int paeth (int a, int b, int c)
+    {
+        const auto p = a + b - c, pa = std::abs (p - a), pb = std::abs (p - b), pc = std::abs (p - c);
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+    }
+
+    // The artwork as it is stored: 8-bit RGBA PNGs without interlacing. Pixels 0xAARRGGBB.
+    Picture readArtwork (const std::string& name)
+    {
+        std::ifstream in (std::filesystem::path (KQ3_ARTWORK_DIR) / name, std::ios::binary);
+        const std::string file ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+        Picture picture;
+        std::string packed;
+
+        for (size_t at = 8; at + 8 <= file.size();)
+        {
+            const auto length = bigEndian (file, at);
+            const auto type = file.substr (at + 4, 4);
+
+            if (type == "IHDR")
+            {
+                picture.width = (int) bigEndian (file, at + 8);
+                picture.height = (int) bigEndian (file, at + 12);
+            }
+            else if (type == "IDAT")
+            {
+                packed += file.substr (at + 8, length);
+            }
+
+            at += 12 + length;
+        }
+
+        const auto stride = (size_t) picture.width * 4;
+        std::string raw ((stride + 1) * (size_t) picture.height, '\0');
+        auto rawSize = (uLongf) raw.size();
+
+        if (uncompress (reinterpret_cast<Bytef*> (raw.data()), &rawSize, reinterpret_cast<const Bytef*> (packed.data()),
+                        (uLong) packed.size()) != Z_OK || picture.width == 0)
+        {
+            ADD_FAILURE() << "cannot read " << name;
+            return {};
+        }
+
+        std::vector<uint8_t> bytes (stride * (size_t) picture.height);
+
+        for (size_t y = 0; y < (size_t) picture.height; ++y)
+        {
+            const auto filter = (uint8_t) raw[y * (stride + 1)];
+
+            for (size_t i = 0; i < stride; ++i)
+            {
+                const int x = (uint8_t) raw[y * (stride + 1) + 1 + i];
+                const int a = i >= 4 ? bytes[y * stride + i - 4] : 0;
+                const int b = y > 0 ? bytes[(y - 1) * stride + i] : 0;
+                const int c = i >= 4 && y > 0 ? bytes[(y - 1) * stride + i - 4] : 0;
+                const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paeth (a, b, c) : 0;
+                bytes[y * stride + i] = (uint8_t) (x + predicted);
+            }
+        }
+
+        picture.pixels.resize ((size_t) picture.width * (size_t) picture.height);
+
+        for (size_t p = 0; p < picture.pixels.size(); ++p)
+            picture.pixels[p] = ((uint32_t) bytes[p * 4 + 3] << 24) | ((uint32_t) bytes[p * 4] << 16)
+                                | ((uint32_t) bytes[p * 4 + 1] << 8) | bytes[p * 4 + 2];
+
+        return picture;
+    }
+
+    struct Area
+    {
+        int x, y, width, height;
+    };
+
+    // One destination pixel from the mean of the source pixels it covers, alpha-weighted: the
+    // strips are drawn at half their pixel size (or close to it).
+    std::array<double, 4> averaged (const Picture& source, Area cell, Area target, int dx, int dy)
+    {
+        const auto x0 = cell.x + dx * cell.width / target.width, x1 = cell.x + std::max (dx * cell.width / target.width + 1, (dx + 1) * cell.width / target.width);
+        const auto y0 = cell.y + dy * cell.height / target.height, y1 = cell.y + std::max (dy * cell.height / target.height + 1, (dy + 1) * cell.height / target.height);
+        std::array<double, 4> sum {};
+
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const auto p = source.pixel (x, y);
+                const auto alpha = (double) (p >> 24) / 255.0;
+                sum[0] += alpha;
+
+                for (int c = 0; c < 3; ++c)
+                    sum[(size_t) c + 1] += alpha * (double) ((p >> (16 - 8 * c)) & 0xff);
+            }
+
+        const auto count = (double) ((x1 - x0) * (y1 - y0));
+        return { sum[0] / count, sum[1] / count, sum[2] / count, sum[3] / count };
+    }
+
+    struct ControlView
+    {
+        const char* what;
+        const char* strip;
+        Area bounds;
+        int cellWidth, cellHeight;
+        int column, frame;   // the cell for the state after opening
+    };
+
+    // Bounds from the layout; frames from the defaults: Gain, Attack and Release 0.5 (frame 50),
+    // Ratio 0 (frame 0), Output 0.611 (frame 61); Power on (top row); Limit and Link on and
+    // Ext SC off, drawn inverted (bottom, bottom, top row); both meters at no reduction (first frame).
+    constexpr ControlView controlViews[] = {
+        { "Power", "PowerSwitch.png", { 30, 33, 88, 51 }, 176, 102, 0, 0 },
+        { "Limit", "ButtonLimit.png", { 157, 30, 40, 40 }, 80, 81, 0, 1 },
+        { "Link", "ButtonLink.png", { 194, 30, 40, 40 }, 80, 81, 0, 1 },
+        { "Ext SC", "ButtonSC.png", { 728, 30, 40, 40 }, 80, 81, 0, 0 },
+        { "Gain", "KnobGain.png", { 242, 33, 74, 74 }, 148, 148, 0, 50 },
+        { "Ratio", "KnobRatio.png", { 345, 33, 74, 74 }, 148, 148, 0, 0 },
+        { "Attack", "KnobAttack.png", { 447, 33, 74, 74 }, 148, 148, 0, 50 },
+        { "Release", "KnobRelease.png", { 549, 33, 74, 74 }, 148, 148, 0, 50 },
+        { "Output", "KnobOutput.png", { 649, 33, 74, 74 }, 148, 148, 0, 61 },
+        { "Gain Reduction", "GRMeter.png", { 770, 52, 110, 29 }, 220, 58, 0, 0 },
+        { "Threshold", "ThreshMeter.png", { 880, 52, 27, 30 }, 54, 60, 0, 0 },
+    };
+
+    // The control's area as the artwork draws it in a given cell: the strip over the background.
+    std::vector<uint32_t> expectedView (const ControlView& view, const Picture& background, const Picture& strip, int frame)
+    {
+        std::vector<uint32_t> pixels;
+        const Area target { 0, 0, view.bounds.width, view.bounds.height };
+        const Area cell { view.column * view.cellWidth, frame * view.cellHeight, view.cellWidth, view.cellHeight };
+
+        for (int y = 0; y < view.bounds.height; ++y)
+            for (int x = 0; x < view.bounds.width; ++x)
+            {
+                const auto under = averaged (background, { 2 * view.bounds.x, 2 * view.bounds.y, 2 * view.bounds.width, 2 * view.bounds.height }, target, x, y);
+                const auto over = averaged (strip, cell, target, x, y);
+                uint32_t value = 0;
+
+                for (size_t c = 1; c < 4; ++c)
+                    value = (value << 8) | (uint32_t) std::lround (std::clamp (over[c] + (1.0 - over[0]) * under[c], 0.0, 255.0));
+
+                pixels.push_back (value);
+            }
+
+        return pixels;
+    }
+
+    // Pixels whose colour is plainly not the one expected (the drawing's own smoothing aside).
+    int differingPixels (const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        int count = 0;
+
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            int largest = 0;
+
+            for (int shift : { 16, 8, 0 })
+                largest = std::max (largest, std::abs ((int) ((a[i] >> shift) & 0xff) - (int) ((b[i] >> shift) & 0xff)));
+
+            count += largest > 48 ? 1 : 0;
+        }
+
+        return count;
+    }
+
+    std::vector<uint32_t> shownIn (const Picture& picture, Area area)
+    {
+        std::vector<uint32_t> pixels;
+
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x)
+                pixels.push_back (picture.pixel (x, y));
+
+        return pixels;
+    }
+}
+
+void expectControlsAtTheirDefaults (const Picture& picture)
+{
+    const auto background = readArtwork ("Background.png");
+
+    for (const auto& view : controlViews)
+    {
+        const auto strip = readArtwork (view.strip);
+        const auto shown = shownIn (picture, view.bounds);
+        const auto expected = expectedView (view, background, strip, view.frame);
+        const auto area = view.bounds.width * view.bounds.height;
+
+        // Another state of the same control, to show that the comparison tells states apart.
+        const auto frames = strip.height / view.cellHeight;
+        const auto other = expectedView (view, background, strip, view.frame < frames / 2 ? frames - 1 : 0);
+
+        EXPECT_LT (differingPixels (shown, expected), area / 50) << view.what << " is not drawn as its default state where the layout puts it";
+        EXPECT_GT (differingPixels (expected, other), area / 25) << view.what << ": its states look too much alike for this check";
+    }
 }
 
 void expectArtworkDrawn (const Picture& picture)

@@ -9,10 +9,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kq3test
@@ -20,11 +25,53 @@ namespace kq3test
 
 constexpr int editorWidth = 1040, editorHeight = 148;
 
+// The six GUI sizes of the settings file and the window each gives: 1040 x 148 scaled, rounded.
+struct GuiSize
+{
+    const char* text;
+    int width, height;
+};
+
+constexpr GuiSize guiSizes[] = {
+    { "xs", 832, 118 }, { "s", 936, 133 }, { "m", 1040, 148 },
+    { "l", 1144, 163 }, { "xl", 1560, 222 }, { "xxl", 2080, 296 },
+};
+
+// A GUI size in a host that answers canDo "sizeWindow" with yes, or with no.
+struct SizeCase
+{
+    GuiSize size;
+    bool hostSizesWindow;
+};
+
+void PrintTo (const SizeCase&, std::ostream*);
+std::string nameOf (const ::testing::TestParamInfo<SizeCase>&);
+std::vector<SizeCase> everySizeBothWays();
+std::vector<SizeCase> smallestAndLargestBothWays();
+
+// The settings file under an application-data folder, as the editor writes it.
+void writeGuiSize (const std::filesystem::path& applicationData, const std::string& size);
+
+// A host must get its dispatcher calls back: a call that does not return in time ends the test
+// program with a message, rather than leaving it to hang.
+class HangWatch
+{
+public:
+    HangWatch (std::chrono::seconds limit, std::string what);
+    ~HangWatch();
+
+private:
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watcher;
+};
+
 // Keeps the audio thread busy with blocks for as long as it lives.
 class AudioThread
 {
 public:
-    explicit AudioThread (VstTestHost& h) : host (h), thread ([this] { run(); }) {}
+    explicit AudioThread (VstTestHost& h, float level = 0.25f) : host (h), amplitude (level), thread ([this] { run(); }) {}
 
     ~AudioThread()
     {
@@ -38,6 +85,7 @@ private:
     void run();
 
     VstTestHost& host;
+    float amplitude;
     std::atomic<bool> running { true };
     std::thread thread;
 };
@@ -56,6 +104,42 @@ bool writePng (const Picture& picture, const std::filesystem::path& path);
 // The editor's artwork as the screenshot must show it.
 void expectArtworkDrawn (const Picture& picture);
 
+// Each control where the layout puts it, in its state after opening with the defaults: every
+// knob and toggle shows the film-strip frame of its default value, the meters no reduction.
+void expectControlsAtTheirDefaults (const Picture& picture);
+
+// The size of the editor's rectangle as effEditGetRect reports it.
+std::pair<int, int> reportedEditorSize (VstTestHost& host);
+
+// Hosts dispatch their window messages and send effEditIdle while the editor is open.
+void idleEditor (VstTestHost& host, std::chrono::milliseconds duration);
+
+// The host's window for the editor, on the platform's windowing system.
+class HostFrame
+{
+public:
+    virtual ~HostFrame() = default;
+
+    virtual void* handle() const = 0;                        // what effEditOpen gets
+    virtual bool resize (int width, int height) = 0;         // what the host does on audioMasterSizeWindow
+    virtual std::pair<int, int> size() const = 0;            // its inner area
+    virtual std::pair<int, int> editorSize() const = 0;      // the editor's own window inside it
+};
+
+using FrameMaker = std::function<std::unique_ptr<HostFrame> (int width, int height)>;
+
+// The size in the settings file is the size the editor opens at, in either kind of host: the
+// host learns it from effEditGetRect and sizes its window so; the editor's window fills it.
+void expectOpensAtTheSizeInTheSettingsFile (VstTestHost& host, const SizeCase& c,
+                                            const std::filesystem::path& applicationData, const FrameMaker& makeFrame);
+
+// A GUI size chosen while the editor is open (here by a second instance of the plug-in in the same
+// host, whose editor reads the new size from the settings file; the scale is process-wide). A host
+// that sizes its window gets the new size at once; in one that cannot, the editor keeps its size
+// and opens at the new one next time. Neither hangs, and the editor never cuts itself off.
+void expectFollowsASizeChosenWhileOpen (VstTestHost& host, const SizeCase& c,
+                                        const std::filesystem::path& applicationData, const FrameMaker& makeFrame);
+
 // The built module, started as hosts start it before they open the editor.
 class EditorHostFixture : public ::testing::Test
 {
@@ -66,17 +150,7 @@ protected:
         host->start (44100.0, 128);
     }
 
-    // Hosts dispatch their window messages and send effEditIdle while the editor is open.
-    void idleFor (std::chrono::milliseconds duration)
-    {
-        const auto end = std::chrono::steady_clock::now() + duration;
-
-        while (std::chrono::steady_clock::now() < end)
-        {
-            host->dispatch (op::editIdle);
-            VstTestHost::idle (std::chrono::milliseconds (10));
-        }
-    }
+    void idleFor (std::chrono::milliseconds duration) { idleEditor (*host, duration); }
 
     std::unique_ptr<VstTestHost> host;
 };

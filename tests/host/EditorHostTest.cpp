@@ -4,15 +4,23 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace kq3test;
 
@@ -48,32 +56,97 @@ namespace
         std::optional<std::string> previous;
     };
 
-    // A top-level window that plays the host's editor frame.
-    class HostWindow
+    // The bottom-right corner of the display, which the test programs running in parallel share:
+    // a test that captures the screen or moves the pointer opens its window there, alone.
+    class ScreenCorner
     {
     public:
-        explicit HostWindow (Display* d) : display (d)
+        ScreenCorner()
         {
-            // In the bottom-right corner, away from where the other GUI tests open their windows
-            // on a shared display, so that nothing covers it when it is captured.
+            std::string name ("/tmp/kq3-screen-corner");
+
+            for (const char* c = std::getenv ("DISPLAY"); c != nullptr && *c != 0; ++c)
+                name += std::isalnum ((unsigned char) *c) ? *c : '_';
+
+            file = ::open ((name + ".lock").c_str(), O_CREAT | O_RDWR, 0666);
+
+            if (file >= 0)
+                ::flock (file, LOCK_EX);
+        }
+
+        ~ScreenCorner()
+        {
+            if (file >= 0)
+                ::close (file);   // and with it the lock
+        }
+
+        ScreenCorner (const ScreenCorner&) = delete;
+        ScreenCorner& operator= (const ScreenCorner&) = delete;
+
+    private:
+        int file = -1;
+    };
+
+    // A top-level window that plays the host's editor frame: in the corner (hold a ScreenCorner),
+    // or at the left, away from the corner even at the largest size.
+    class HostWindow : public HostFrame
+    {
+    public:
+        explicit HostWindow (Display* d, int width = editorWidth, int height = editorHeight, bool inTheCorner = false) : display (d)
+        {
             const auto screen = DefaultScreen (display);
-            const auto x = std::max (0, DisplayWidth (display, screen) - editorWidth - 16);
-            const auto y = std::max (0, DisplayHeight (display, screen) - editorHeight - 16);
-            window = XCreateSimpleWindow (display, RootWindow (display, screen), x, y, editorWidth, editorHeight, 0,
+            const auto x = inTheCorner ? std::max (0, DisplayWidth (display, screen) - width - 16) : 16;
+            const auto y = inTheCorner ? std::max (0, DisplayHeight (display, screen) - height - 16) : 300;
+            window = XCreateSimpleWindow (display, RootWindow (display, screen), x, y, (unsigned) width, (unsigned) height, 0,
                                           BlackPixel (display, screen), WhitePixel (display, screen));
             XStoreName (display, window, "kq3 test host");
             XMapWindow (display, window);
             XSync (display, False);
         }
 
-        ~HostWindow()
+        ~HostWindow() override
         {
             XDestroyWindow (display, window);
             XSync (display, False);
         }
 
+        void* handle() const override { return reinterpret_cast<void*> (window); }
+
+        bool resize (int width, int height) override
+        {
+            XResizeWindow (display, window, (unsigned) width, (unsigned) height);
+            XSync (display, False);
+            return true;
+        }
+
+        std::pair<int, int> size() const override { return sizeOf (window); }
+
+        std::pair<int, int> editorSize() const override
+        {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            std::pair<int, int> found { 0, 0 };
+
+            if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && count > 0)
+                found = sizeOf (children[0]);
+
+            if (children != nullptr)
+                XFree (children);
+
+            return found;
+        }
+
         Display* display;
         Window window = 0;
+
+    private:
+        std::pair<int, int> sizeOf (Window w) const
+        {
+            XSync (display, False);
+            XWindowAttributes attributes {};
+            XGetWindowAttributes (display, w, &attributes);
+            return { attributes.width, attributes.height };
+        }
     };
 
     int shiftOf (unsigned long mask)
@@ -120,6 +193,51 @@ namespace
         return picture;
     }
 
+    struct ScreenArea
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    // The top-level windows on screen, bottom first.
+    std::vector<std::pair<Window, ScreenArea>> windowsOnScreen (Display* display)
+    {
+        std::vector<std::pair<Window, ScreenArea>> found;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+            return found;
+
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes {};
+
+            if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                found.push_back ({ children[i], { attributes.x, attributes.y, attributes.width, attributes.height } });
+        }
+
+        if (children != nullptr)
+            XFree (children);
+
+        return found;
+    }
+
+    // The pointer and its left button, moved by the X server's test extension as a user would.
+    void clickAt (Display* display, int x, int y)
+    {
+        XTestFakeMotionEvent (display, -1, x, y, 0);
+        XSync (display, False);
+        XTestFakeButtonEvent (display, 1, True, 0);
+        XTestFakeButtonEvent (display, 1, False, 0);
+        XSync (display, False);
+    }
+
+    void moveTo (Display* display, int x, int y)
+    {
+        XTestFakeMotionEvent (display, -1, x, y, 0);
+        XSync (display, False);
+    }
+
     std::atomic<int> xErrors { 0 };
 
     // Like real hosts, ours keeps going on X errors: JUCE installs no handler of its own inside a
@@ -152,9 +270,19 @@ namespace
             return display != nullptr;
         }
 
+        std::filesystem::path applicationData() const { return std::filesystem::path (home.folder) / ".config"; }
+
+        FrameMaker frameMaker()
+        {
+            return [this] (int width, int height) { return std::make_unique<HostWindow> (display, width, height); };
+        }
+
         TemporaryHome home;
         Display* display = nullptr;
     };
+
+    class EditorSizeTest : public EditorHostTest,
+                           public ::testing::WithParamInterface<SizeCase> {};
 }
 
 TEST_F (EditorHostTest, ReportsTheEditorSize)
@@ -189,6 +317,109 @@ TEST_F (EditorHostTest, OpensAndClosesTwentyTimesWhileAudioRuns)
     EXPECT_FALSE (host->callsWith (hostOp::sizeWindow).size() > 20) << "the editor keeps its size";
 }
 
+TEST_P (EditorSizeTest, OpensAtTheSizeInTheSettingsFile)
+{
+    if (! openDisplay())
+        GTEST_SKIP() << "no X display";
+
+    expectOpensAtTheSizeInTheSettingsFile (*host, GetParam(), applicationData(), frameMaker());
+}
+
+INSTANTIATE_TEST_SUITE_P (EditorHost, EditorSizeTest, ::testing::ValuesIn (everySizeBothWays()), nameOf);
+
+class EditorResizeTest : public EditorSizeTest {};
+
+TEST_P (EditorResizeTest, FollowsASizeChosenWhileOpen)
+{
+    if (! openDisplay())
+        GTEST_SKIP() << "no X display";
+
+    expectFollowsASizeChosenWhileOpen (*host, GetParam(), applicationData(), frameMaker());
+}
+
+INSTANTIATE_TEST_SUITE_P (EditorHost, EditorResizeTest, ::testing::ValuesIn (smallestAndLargestBothWays()), nameOf);
+
+class EditorMenuSizeTest : public EditorSizeTest
+{
+protected:
+    // The newest window on screen that was not there before.
+    std::optional<ScreenArea> newWindowSince (const std::vector<std::pair<Window, ScreenArea>>& before)
+    {
+        const auto now = windowsOnScreen (display);
+
+        for (auto w = now.rbegin(); w != now.rend(); ++w)
+            if (std::find_if (before.begin(), before.end(), [&] (const auto& b) { return b.first == w->first; }) == before.end())
+                return w->second;
+
+        return std::nullopt;
+    }
+};
+
+// The size chosen in the settings menu while the editor is open, the way a user does it: the
+// settings button, "GUI Size", then the size.
+TEST_P (EditorMenuSizeTest, FollowsASizeChosenInTheMenu)
+{
+    if (! openDisplay())
+        GTEST_SKIP() << "no X display";
+
+    int event = 0, error = 0, major = 0, minor = 0;
+
+    if (! XTestQueryExtension (display, &event, &error, &major, &minor))
+        GTEST_SKIP() << "no XTEST extension";
+
+    const auto& c = GetParam();
+    host->canSizeWindow = c.hostSizesWindow;
+    const ScreenCorner corner;
+    HostWindow frame (display, editorWidth, editorHeight, true);
+    host->onSizeWindow = [&frame] (int w, int h) { return frame.resize (w, h); };
+
+    ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1);
+    XRaiseWindow (display, frame.window);
+    idleFor (std::chrono::milliseconds (400));
+
+    int frameX = 0, frameY = 0;
+    Window child = 0;
+    XTranslateCoordinates (display, frame.window, DefaultRootWindow (display), 0, 0, &frameX, &frameY, &child);
+
+    // The settings button lies at (994, 120, 23, 27) of the editor; its menu opens at the pointer.
+    const auto beforeMenu = windowsOnScreen (display);
+    clickAt (display, frameX + 1005, frameY + 133);
+    idleFor (std::chrono::milliseconds (400));
+    const auto menu = newWindowSince (beforeMenu);
+    ASSERT_TRUE (menu.has_value()) << "the settings menu opens";
+
+    // Eight items and two separators (10 pixels each) between borders of 2 pixels.
+    const auto row = (menu->height - 4 - 20) / 8;
+    const auto menuWindows = windowsOnScreen (display);
+    moveTo (display, menu->x + menu->width / 2, menu->y + 2 + 2 * row + row / 2);   // "GUI Size"
+    idleFor (std::chrono::milliseconds (600));
+    const auto sizes = newWindowSince (menuWindows);
+    ASSERT_TRUE (sizes.has_value()) << "the GUI Size submenu opens";
+
+    const auto index = c.size.width < editorWidth ? 0 : 5;   // "XS (80%)" or "XXL (200%)"
+    moveTo (display, sizes->x + sizes->width / 2, sizes->y + 2 + index * row + row / 2);
+    idleFor (std::chrono::milliseconds (200));
+    clickAt (display, sizes->x + sizes->width / 2, sizes->y + 2 + index * row + row / 2);
+    idleFor (std::chrono::milliseconds (800));
+
+    const auto expected = c.hostSizesWindow ? std::make_pair (c.size.width, c.size.height)
+                                            : std::make_pair (editorWidth, editorHeight);
+    EXPECT_EQ (frame.editorSize(), expected) << "the editor's window";
+    EXPECT_EQ (frame.size(), expected) << "the host's window";
+    EXPECT_EQ (reportedEditorSize (*host), expected);
+
+    host->dispatch (op::editClose);
+    host->onSizeWindow = nullptr;
+
+    // Out of the way of the other tests' windows on a shared display.
+    moveTo (display, 0, DisplayHeight (display, DefaultScreen (display)) - 1);
+
+    // The choice was saved: opened again, the editor has the size chosen.
+    EXPECT_EQ (reportedEditorSize (*host), std::make_pair (c.size.width, c.size.height));
+}
+
+INSTANTIATE_TEST_SUITE_P (EditorHost, EditorMenuSizeTest, ::testing::ValuesIn (smallestAndLargestBothWays()), nameOf);
+
 TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
 {
     if (! openDisplay())
@@ -199,8 +430,9 @@ TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
     if (visual->c_class != TrueColor || DefaultDepth (display, DefaultScreen (display)) < 24)
         GTEST_SKIP() << "the screenshot needs a true-colour display of 24 bits";
 
-    HostWindow frame (display);
-    AudioThread audio (*host);
+    const ScreenCorner corner;
+    HostWindow frame (display, editorWidth, editorHeight, true);
+    AudioThread audio (*host, 0.0f);   // silence: the meters show no reduction
 
     ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1);
     idleFor (std::chrono::milliseconds (1500));
@@ -219,4 +451,5 @@ TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
     std::printf ("screenshot: %s\n", path.c_str());
 
     expectArtworkDrawn (picture);
+    expectControlsAtTheirDefaults (picture);
 }

@@ -10,7 +10,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kq3test;
@@ -24,24 +27,24 @@ namespace
    #endif
 
     // A top-level window that plays the host's editor frame.
-    class HostWindow
+    class HostWindow : public HostFrame
     {
     public:
-        HostWindow()
+        explicit HostWindow (int width = editorWidth, int height = editorHeight)
         {
             static const auto registered = []
             {
                 WNDCLASSEXW description {};
                 description.cbSize = sizeof (description);
-                description.lpfnWndProc = DefWindowProcW;
+                description.lpfnWndProc = windowProcedure;
                 description.hInstance = GetModuleHandleW (nullptr);
                 description.hbrBackground = (HBRUSH) GetStockObject (WHITE_BRUSH);
                 description.lpszClassName = className;
                 return RegisterClassExW (&description) != 0;
             }();
 
-            RECT frame { 0, 0, editorWidth, editorHeight };
-            AdjustWindowRect (&frame, WS_OVERLAPPEDWINDOW, FALSE);
+            const auto frame = outerFor (width, height);
+
             if (! registered)
                 return;
 
@@ -52,10 +55,27 @@ namespace
             UpdateWindow (window);
         }
 
-        ~HostWindow()
+        ~HostWindow() override
         {
             if (window != nullptr)
                 DestroyWindow (window);
+        }
+
+        void* handle() const override { return window; }
+
+        bool resize (int width, int height) override
+        {
+            const auto frame = outerFor (width, height);
+            return SetWindowPos (window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) != 0;
+        }
+
+        std::pair<int, int> size() const override { return clientSize (window); }
+
+        std::pair<int, int> editorSize() const override
+        {
+            const auto found = children();
+            return found.empty() ? std::make_pair (0, 0) : clientSize (found.front());
         }
 
         std::vector<HWND> children() const
@@ -70,6 +90,36 @@ namespace
 
         static constexpr const wchar_t* className = L"kq3TestHostFrame";
         HWND window = nullptr;
+
+    private:
+        // Windows keeps a framed window within the screen unless it is told otherwise; a host's
+        // editor frame grows with the editor (XXL is wider than the test display).
+        static LRESULT CALLBACK windowProcedure (HWND w, UINT message, WPARAM wParam, LPARAM lParam)
+        {
+            if (message == WM_GETMINMAXINFO)
+            {
+                auto* limits = reinterpret_cast<MINMAXINFO*> (lParam);
+                limits->ptMaxTrackSize = { 8192, 8192 };
+                return 0;
+            }
+
+            return DefWindowProcW (w, message, wParam, lParam);
+        }
+
+        // The whole window around an inner area of that size.
+        static RECT outerFor (int width, int height)
+        {
+            RECT frame { 0, 0, width, height };
+            AdjustWindowRect (&frame, WS_OVERLAPPEDWINDOW, FALSE);
+            return frame;
+        }
+
+        static std::pair<int, int> clientSize (HWND w)
+        {
+            RECT area {};
+            GetClientRect (w, &area);
+            return { area.right - area.left, area.bottom - area.top };
+        }
     };
 
     // What the window shows, read back through GDI.
@@ -113,7 +163,47 @@ namespace
         return picture;
     }
 
-    class EditorWin32HostTest : public EditorHostFixture {};
+    // Every test program of a Wine run shares one prefix, and with it the user's application-data
+    // folder and its settings file: the editor cases take turns, and leave no settings file behind.
+    class EditorWin32HostTest : public EditorHostFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            turn = CreateMutexW (nullptr, FALSE, L"kq3-editor-settings-file");
+            ASSERT_NE (turn, nullptr);
+            WaitForSingleObject (turn, INFINITE);
+            std::filesystem::remove_all (applicationData() / "VantrelAudio");
+            EditorHostFixture::SetUp();
+        }
+
+        void TearDown() override
+        {
+            host.reset();
+            std::error_code ignored;
+            std::filesystem::remove_all (applicationData() / "VantrelAudio", ignored);
+            ReleaseMutex (turn);
+            CloseHandle (turn);
+        }
+
+        static std::filesystem::path applicationData()
+        {
+            const auto* folder = _wgetenv (L"APPDATA");
+            return folder != nullptr ? std::filesystem::path (folder) : std::filesystem::path();
+        }
+
+        static FrameMaker frameMaker()
+        {
+            return [] (int width, int height) { return std::make_unique<HostWindow> (width, height); };
+        }
+
+        HANDLE turn = nullptr;
+    };
+
+    class EditorWin32SizeTest : public EditorWin32HostTest,
+                                public ::testing::WithParamInterface<SizeCase> {};
+
+    class EditorWin32ResizeTest : public EditorWin32SizeTest {};
 }
 
 TEST_F (EditorWin32HostTest, ReportsTheEditorSize)
@@ -168,10 +258,26 @@ TEST_F (EditorWin32HostTest, OpensAndClosesTwentyTimesWhileAudioRuns)
     EXPECT_TRUE (frame.children().empty());
 }
 
+TEST_P (EditorWin32SizeTest, OpensAtTheSizeInTheSettingsFile)
+{
+    ASSERT_FALSE (applicationData().empty());
+    expectOpensAtTheSizeInTheSettingsFile (*host, GetParam(), applicationData(), frameMaker());
+}
+
+INSTANTIATE_TEST_SUITE_P (EditorHost, EditorWin32SizeTest, ::testing::ValuesIn (everySizeBothWays()), nameOf);
+
+TEST_P (EditorWin32ResizeTest, FollowsASizeChosenWhileOpen)
+{
+    ASSERT_FALSE (applicationData().empty());
+    expectFollowsASizeChosenWhileOpen (*host, GetParam(), applicationData(), frameMaker());
+}
+
+INSTANTIATE_TEST_SUITE_P (EditorHost, EditorWin32ResizeTest, ::testing::ValuesIn (smallestAndLargestBothWays()), nameOf);
+
 TEST_F (EditorWin32HostTest, ShowsTheEditorInTheHostsWindow)
 {
     HostWindow frame;
-    AudioThread audio (*host);
+    AudioThread audio (*host, 0.0f);   // silence: the meters show no reduction
 
     ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, frame.window), 1);
     idleFor (std::chrono::milliseconds (1500));
@@ -191,4 +297,5 @@ TEST_F (EditorWin32HostTest, ShowsTheEditorInTheHostsWindow)
    #endif
 
     expectArtworkDrawn (picture);
+    expectControlsAtTheirDefaults (picture);
 }

@@ -247,12 +247,29 @@ intptr_t VstTestHost::answer (int opcode, int index, intptr_t value, void* ptr, 
         case hostOp::getBlockSize:           return blockSize;
         case hostOp::getCurrentProcessLevel: return 2; // realtime
         case hostOp::ioChanged:              return 1;
-        case hostOp::sizeWindow:             return 1;
+        case hostOp::canDo:                  return answerCanDo (static_cast<const char*> (ptr));
+        case hostOp::sizeWindow:             return resizeWindow ((int) index, (int) value);
         case hostOp::getVendorString:        std::strcpy (static_cast<char*> (ptr), "Vantrel Test"); return 1;
         case hostOp::getProductString:       std::strcpy (static_cast<char*> (ptr), "kq3 test host"); return 1;
         case hostOp::getVendorVersion:       return 1;
         default:                             return 0;
     }
+}
+
+intptr_t VstTestHost::answerCanDo (const char* what) const
+{
+    if (what != nullptr && std::strcmp (what, "sizeWindow") == 0)
+        return canSizeWindow ? 1 : -1;
+
+    return 0;
+}
+
+intptr_t VstTestHost::resizeWindow (int width, int height)
+{
+    if (! canSizeWindow)
+        return 0;
+
+    return onSizeWindow ? (onSizeWindow (width, height) ? 1 : 0) : 1;
 }
 
 } // namespace kq3test

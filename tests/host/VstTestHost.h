@@ -91,9 +91,16 @@ public:
     double sampleRate = 44100.0;
     int blockSize = 512;
 
+    // Whether the host answers canDo "sizeWindow" with yes (1) or no (-1). Saying yes, it hands
+    // audioMasterSizeWindow (width, height) to onSizeWindow, which resizes the host's window.
+    bool canSizeWindow = false;
+    std::function<bool (int width, int height)> onSizeWindow;
+
 private:
     static VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
     intptr_t answer (int opcode, int index, intptr_t value, void* ptr, float opt);
+    intptr_t answerCanDo (const char* what) const;
+    intptr_t resizeWindow (int width, int height);
 
     void* library = nullptr;
     AEffect* aeffect = nullptr;
