@@ -220,3 +220,31 @@ TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
 
     expectArtworkDrawn (picture);
 }
+
+// Hosts close plug-ins with their window still open (a project closed, a crash path): the
+// module must tear the editor down safely while its message thread is painting it.
+TEST_F (EditorHostTest, ClosesWithTheEditorStillOpen)
+{
+    if (! openDisplay())
+        GTEST_SKIP() << "no X display";
+
+    HostWindow frame (display);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        if (round > 0)
+            host = std::make_unique<VstTestHost> (VstTestHost::defaultModulePath());
+
+        host->start (44100.0, 128);
+
+        {
+            AudioThread audio (*host);
+            ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1) << "round " << round;
+            idleFor (std::chrono::milliseconds (300));
+        }
+
+        host->stop();
+        host->close();
+        VstTestHost::idle (std::chrono::milliseconds (300));
+    }
+}
