@@ -5,7 +5,7 @@ namespace VTA
 
 int BaseProcessor::getNumPrograms() { return numPrograms; }
 
-int BaseProcessor::getCurrentProgram() { return currentProgram; }
+int BaseProcessor::getCurrentProgram() { return currentProgram.load (std::memory_order_relaxed); }
 
 void BaseProcessor::setCurrentProgram (int index)
 {
@@ -21,7 +21,7 @@ void BaseProcessor::setCurrentProgram (int index)
         return;
 
     const auto i = juce::jlimit (0, count - 1, index);
-    currentProgram = i;
+    currentProgram.store (i, std::memory_order_relaxed);
 
     const auto& program = programs[i];
     const auto numValues = juce::jmin (program.numValues, numInputParams, ProgramRecord::maxValues);
