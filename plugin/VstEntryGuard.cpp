@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 extern "C" AEffect* kq3ClientVSTPluginMain (audioMasterCallback audioMaster);
 
@@ -87,22 +88,15 @@ namespace
                 std::memset (outputs[channel], 0, sizeof (Sample) * (size_t) numSamples);
     }
 
-    void processReplacing (AEffect* effect, float** inputs, float** outputs, int numSamples)
+    template <typename Sample>
+    void process (AEffect* effect, Sample** inputs, Sample** outputs, int numSamples)
     {
         auto& guard = guardOf (effect);
 
         if (guard.suspended)
             silence (effect, outputs, numSamples);
-        else
+        else if constexpr (std::is_same_v<Sample, float>)
             guard.processReplacing (&guard.clientView, inputs, outputs, numSamples);
-    }
-
-    void processDoubleReplacing (AEffect* effect, double** inputs, double** outputs, int numSamples)
-    {
-        auto& guard = guardOf (effect);
-
-        if (guard.suspended)
-            silence (effect, outputs, numSamples);
         else
             guard.processDoubleReplacing (&guard.clientView, inputs, outputs, numSamples);
     }
@@ -142,8 +136,8 @@ extern "C" KQ3_MODULE_EXPORT AEffect* VSTPluginMain (audioMasterCallback audioMa
 
     effect->object = guard;
     effect->dispatcher = dispatch;
-    effect->processReplacing = processReplacing;
-    effect->processDoubleReplacing = processDoubleReplacing;
+    effect->processReplacing = process<float>;
+    effect->processDoubleReplacing = process<double>;
     effect->setParameter = setParameter;
     effect->getParameter = getParameter;
     return effect;
