@@ -79,7 +79,7 @@ public:
     int numInputParams = 0;
     ProgramRecord programs[maxPrograms];
     int numPrograms = 0;
-    std::atomic<int> currentProgram { 0 }; // set on the host's thread, read by the editor too
+    int currentProgram = 0;
     BaseDsp* dspEngine = nullptr;
     juce::AudioProcessorValueTreeState apvts;
     juce::String inputParamIds[maxSlots];

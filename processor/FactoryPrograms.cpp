@@ -5,7 +5,7 @@ namespace VTA
 
 int BaseProcessor::getNumPrograms() { return numPrograms; }
 
-int BaseProcessor::getCurrentProgram() { return currentProgram.load (std::memory_order_relaxed); }
+int BaseProcessor::getCurrentProgram() { return currentProgram; }
 
 void BaseProcessor::setCurrentProgram (int index)
 {
@@ -21,7 +21,7 @@ void BaseProcessor::setCurrentProgram (int index)
         return;
 
     const auto i = juce::jlimit (0, count - 1, index);
-    currentProgram.store (i, std::memory_order_relaxed);
+    currentProgram = i;
 
     const auto& program = programs[i];
     const auto numValues = juce::jmin (program.numValues, numInputParams, ProgramRecord::maxValues);
