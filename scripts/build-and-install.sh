@@ -17,7 +17,7 @@ else
     "$root/scripts/install-packages.sh"
 fi
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKQ3_BUILD_BENCHMARKS=OFF >/dev/null
+cmake -S "$root" --preset release >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target KQ3Tarnix_VST kq3_hostinfo
 
 module=$(find "$build" -name "Tarnix KQ-3.so" -path "*VST*" | head -n 1)

@@ -39,6 +39,8 @@ make_juce_overlay() {
     echo "$want" >"$stamp"
 }
 
+# The windows-x64 and windows-x86 configure presets of CMakePresets.json; the paths are given
+# again so that KQ3_WINDOWS_BUILD can move the whole tree.
 build_arch() {
     local arch=$1 toolchain=$2
     local tree="$work/$arch" prefix="$work/deps/$arch/prefix"
@@ -48,10 +50,9 @@ build_arch() {
 
     echo "== windows-$arch: configure and build"
     mkdir -p "$tree"
-    cmake -S "$root" -B "$tree" \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKQ3_WINDOWS_DEPS="$prefix" -DJUCE_DIR="$work/juce/cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DKQ3_BUILD_TESTS="$tests" -DKQ3_BUILD_BENCHMARKS=OFF \
-        -DKQ3_WINEPREFIX="$work/wine" >"$tree/configure.log" 2>&1 \
+    cmake -S "$root" --preset "windows-$arch" -B "$tree" \
+        -DKQ3_WINDOWS_DEPS="$prefix" -DJUCE_DIR="$work/juce/cmake" -DKQ3_WINEPREFIX="$work/wine" \
+        -DKQ3_BUILD_TESTS="$tests" >"$tree/configure.log" 2>&1 \
         || { tail -n 40 "$tree/configure.log"; echo "configure failed; log: $tree/configure.log"; return 1; }
     # JUCE's own sources are noisy; show the log only when the build fails.
     if ! cmake --build "$tree" --parallel "$jobs" --target "${targets[@]}" >"$tree/build.log" 2>&1; then

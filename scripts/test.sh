@@ -23,10 +23,11 @@ fi
 export HOME="$root/build/home"
 mkdir -p "$HOME"
 
+# One tree per configure preset of CMakePresets.json.
 run_suite() {
-    local build="$1"; shift
+    local preset="$1" build="$2"
     echo "== $(basename "$build"): configure and build"
-    cmake -S "$root" -B "$build" "$@" >/dev/null
+    cmake -S "$root" --preset "$preset" >/dev/null
     # JUCE's own sources are noisy; show the log only when the build fails.
     if ! cmake --build "$build" --parallel "$jobs" >"$build/build.log" 2>&1; then
         grep -E "error|Error" -A5 "$build/build.log" | head -n 200
@@ -37,14 +38,14 @@ run_suite() {
     (cd "$build" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --parallel "$jobs")
 }
 
-run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite test "$root/build/test"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-    run_suite "$root/build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ3_SANITIZE=ON -DKQ3_BUILD_BENCHMARKS=OFF
+    run_suite sanitize "$root/build/sanitize"
 # Any race ends the test that meets it; tsan.supp lists the ones inside JUCE and the X libraries.
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
-    run_suite "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ3_TSAN=ON -DKQ3_BUILD_BENCHMARKS=OFF
+    run_suite thread-sanitize "$root/build/tsan"
 
 if $windows; then
     "$root/scripts/test-windows.sh" "$root/build/test"
