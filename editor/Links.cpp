@@ -85,7 +85,7 @@ juce::File installedManual (const juce::File& programFilesFolder)
     if (programFilesFolder.getFullPathName().isEmpty())
         return {};
 
-    return programFilesFolder.getChildFile ("Vantrel Audio")
+    return programFilesFolder.getChildFile (ProductInfo::companyName)
                              .getChildFile ("Manuals")
                              .getChildFile (juce::String (ProductInfo::pluginName) + ".pdf");
 }

@@ -36,7 +36,7 @@ void BaseProcessor::setParameterValue (int slot, float value)
     parameter->endChangeGesture();
 }
 
-const juce::String BaseProcessor::getName() const { return "Tarnix KQ-3"; }
+const juce::String BaseProcessor::getName() const { return JucePlugin_Name; }
 
 void BaseProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
