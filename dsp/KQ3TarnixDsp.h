@@ -51,7 +51,21 @@ public:
         attackSlot,
         releaseSlot,
         outputSlot,
-        extScSlot
+        extScSlot,
+        numSlots
+    };
+
+    // Meter ids of getMeterValue.
+    enum MeterId : int
+    {
+        gainReductionMeter,
+        thresholdMeter
+    };
+
+    // Output slots of getOutputValue: what the processor writes into its output parameters.
+    enum OutputSlot : int
+    {
+        gainReductionOutput
     };
 
     static constexpr int dryDelayLength = 32;

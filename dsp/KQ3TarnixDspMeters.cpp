@@ -10,14 +10,6 @@ namespace VTA
 
 namespace
 {
-    enum MeterId
-    {
-        gainReductionMeter = 0,
-        thresholdMeter = 1
-    };
-
-    constexpr int gainReductionOutput = 0;
-
     // Control states at the breakpoints of the gain-reduction meter (value 0, 1/3, 2/3,
     // 1): -17.856, -8.928, -5.952 and -2.976 dB of gain from the control state.
     constexpr double fullReduction = -3.2812;

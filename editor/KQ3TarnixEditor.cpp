@@ -1,5 +1,6 @@
 #include "editor/KQ3TarnixEditor.h"
 
+#include "dsp/KQ3TarnixDsp.h"
 #include "editor/widgets/ImageMeter.h"
 #include "editor/widgets/Toggle.h"
 #include "processor/KQ3TarnixProcessor.h"
@@ -16,24 +17,7 @@ namespace
     constexpr int gainReductionFrames = 9;
     constexpr int thresholdFrames = 11;
 
-    enum Slot
-    {
-        powerSlot = 0,
-        limitSlot = 1,
-        linkSlot = 2,
-        gainSlot = 3,
-        ratioSlot = 4,
-        attackSlot = 5,
-        releaseSlot = 6,
-        outputSlot = 7,
-        extScSlot = 8
-    };
-
-    enum MeterId
-    {
-        gainReductionMeter = 0,
-        thresholdMeter = 1
-    };
+    using Engine = KQ3TarnixDsp;
 
     // Switches the Gain/Output link for the two knobs, and off again if they go while it is held.
     struct LinkGuard
@@ -75,10 +59,10 @@ namespace
 KQ3TarnixEditor::KQ3TarnixEditor (KQ3TarnixProcessor& processorToUse)
     : BaseEditor (processorToUse)
 {
-    addButton (makeToggle ("PowerSwitch_png", { 30, 33, 88, 51 }, false, 1), powerSlot);
-    addButton (makeToggle ("ButtonLimit_png", { 157, 30, 40, 40 }, true, 1), limitSlot);
-    addButton (makeToggle ("ButtonLink_png", { 194, 30, 40, 40 }, true, 2), linkSlot);
-    addButton (makeToggle ("ButtonSC_png", { 728, 30, 40, 40 }, true, 2), extScSlot);
+    addButton (makeToggle ("PowerSwitch_png", { 30, 33, 88, 51 }, false, 1), Engine::powerSlot);
+    addButton (makeToggle ("ButtonLimit_png", { 157, 30, 40, 40 }, true, 1), Engine::limitSlot);
+    addButton (makeToggle ("ButtonLink_png", { 194, 30, 40, 40 }, true, 2), Engine::linkSlot);
+    addButton (makeToggle ("ButtonSC_png", { 728, 30, 40, 40 }, true, 2), Engine::extScSlot);
 
     // While the right button is held on Gain or Output, moving one moves the other the opposite way.
     // The guard goes with the last of the four callables, that is with the knobs: a drag that the
@@ -90,24 +74,24 @@ KQ3TarnixEditor::KQ3TarnixEditor (KQ3TarnixProcessor& processorToUse)
     auto* gain = new Knob ("KnobGain_png", knobFrames, { 242, 33, 74, 74 }, false);
     gain->onRightMouseDown = enableLink;
     gain->onRightMouseUp = disableLink;
-    addKnob (gain, gainSlot);
+    addKnob (gain, Engine::gainSlot);
 
-    addKnob (new Knob ("KnobRatio_png", knobFrames, { 345, 33, 74, 74 }, false), ratioSlot);
-    addKnob (new Knob ("KnobAttack_png", knobFrames, { 447, 33, 74, 74 }, false), attackSlot);
-    addKnob (new Knob ("KnobRelease_png", knobFrames, { 549, 33, 74, 74 }, false), releaseSlot);
+    addKnob (new Knob ("KnobRatio_png", knobFrames, { 345, 33, 74, 74 }, false), Engine::ratioSlot);
+    addKnob (new Knob ("KnobAttack_png", knobFrames, { 447, 33, 74, 74 }, false), Engine::attackSlot);
+    addKnob (new Knob ("KnobRelease_png", knobFrames, { 549, 33, 74, 74 }, false), Engine::releaseSlot);
 
     auto* output = new Knob ("KnobOutput_png", knobFrames, { 649, 33, 74, 74 }, false);
     output->onRightMouseDown = enableLink;
     output->onRightMouseUp = disableLink;
-    addKnob (output, outputSlot);
+    addKnob (output, Engine::outputSlot);
 
     auto* gainReduction = new ImageMeter ("GRMeter_png", gainReductionFrames, { 770, 52, 110, 29 });
     gainReduction->inverted = true;
-    addMeter (gainReduction, gainReductionMeter);
+    addMeter (gainReduction, Engine::gainReductionMeter);
 
     auto* threshold = new ImageMeter ("ThreshMeter_png", thresholdFrames, { 880, 52, 27, 30 });
     threshold->inverted = true;
-    addMeter (threshold, thresholdMeter);
+    addMeter (threshold, Engine::thresholdMeter);
 
     // The About area lies over the top-right corner of the artwork, the version line beside it.
     aboutButton.setBounds (925, 10, 100, 100);

@@ -1,5 +1,7 @@
 #include "processor/KQ3TarnixProcessor.h"
 
+#include "dsp/KQ3TarnixDsp.h"
+
 #include "processor/ParameterLink.h"
 #include "processor/ValueTexts.h"
 
@@ -14,23 +16,26 @@ namespace
 
 void KQ3TarnixProcessor::createParameters()
 {
+    using Engine = KQ3TarnixDsp;
+
     // Host order: the meter, the four switches, the five controls.
-    addOutputParameter (0, "Gain Reduction", juce::AudioProcessorParameter::compressorLimiterGainReductionMeter);
+    addOutputParameter (Engine::gainReductionOutput, "Gain Reduction", juce::AudioProcessorParameter::compressorLimiterGainReductionMeter);
 
     offOnChoices();
 
-    addChoiceParameter (0, "Power", 1);
-    addChoiceParameter (1, "Limit", 1);
-    addChoiceParameter (2, "Link", 1);
-    addChoiceParameter (8, "Ext SC", 0);
+    addChoiceParameter (Engine::powerSlot, "Power", 1);
+    addChoiceParameter (Engine::limitSlot, "Limit", 1);
+    addChoiceParameter (Engine::linkSlot, "Link", 1);
+    addChoiceParameter (Engine::extScSlot, "Ext SC", 0);
 
-    addFloatParameter (3, "Gain", 0.5f, gainValueToText, gainTextToValue, true);
-    addFloatParameter (4, "Ratio", 0.0f, ratioValueToText, ratioTextToValue, false);
-    addFloatParameter (5, "Attack", 0.5f, attackValueToText, attackTextToValue, false);
-    addFloatParameter (6, "Release", 0.5f, releaseValueToText, releaseTextToValue, false);
-    addFloatParameter (7, "Output", outputDefault, outputValueToText, outputTextToValue, true);
+    addFloatParameter (Engine::gainSlot, "Gain", 0.5f, gainValueToText, gainTextToValue, true);
+    addFloatParameter (Engine::ratioSlot, "Ratio", 0.0f, ratioValueToText, ratioTextToValue, false);
+    addFloatParameter (Engine::attackSlot, "Attack", 0.5f, attackValueToText, attackTextToValue, false);
+    addFloatParameter (Engine::releaseSlot, "Release", 0.5f, releaseValueToText, releaseTextToValue, false);
+    addFloatParameter (Engine::outputSlot, "Output", outputDefault, outputValueToText, outputTextToValue, true);
 
-    parameterLink = new ParameterLink (apvts, inputParamIds[3], inputParamIds[7], ParameterLink::oppositeDelta);
+    parameterLink = new ParameterLink (apvts, inputParamIds[Engine::gainSlot], inputParamIds[Engine::outputSlot],
+                                       ParameterLink::oppositeDelta);
     parameterLink->enabled = false;
 }
 

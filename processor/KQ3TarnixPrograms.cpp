@@ -1,11 +1,13 @@
 #include "processor/KQ3TarnixProcessor.h"
 
+#include "dsp/KQ3TarnixDsp.h"
+
 namespace VTA
 {
 
 namespace
 {
-    constexpr int numProductValues = 9;
+    constexpr int numProductValues = KQ3TarnixDsp::numSlots;
 
     struct FactoryProgram
     {
