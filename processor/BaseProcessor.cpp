@@ -1,5 +1,7 @@
 #include "processor/BaseProcessor.h"
 
+#include "processor/HostNotifiedChange.h"
+
 #include <cmath>
 #include <new>
 
@@ -29,11 +31,7 @@ void BaseProcessor::createPrograms() {}
 
 void BaseProcessor::setParameterValue (int slot, float value)
 {
-    auto* parameter = apvts.getParameter (inputParamIds[slot]);
-    parameter->beginChangeGesture();
-    parameter->setValue (value);
-    parameter->sendValueChangedMessageToListeners (value);
-    parameter->endChangeGesture();
+    setNotifyingHost (*apvts.getParameter (inputParamIds[slot]), value);
 }
 
 const juce::String BaseProcessor::getName() const { return JucePlugin_Name; }
@@ -107,12 +105,7 @@ void BaseProcessor::syncParameters()
 
     for (int slot = 0; slot < numOutputParams; ++slot)
     {
-        const auto value = (float) dspEngine->getOutputValue (slot);
-        auto* meter = apvts.getParameter (outputParamIds[slot]);
-        meter->beginChangeGesture();
-        meter->setValue (value);
-        meter->sendValueChangedMessageToListeners (value);
-        meter->endChangeGesture();
+        setNotifyingHost (*apvts.getParameter (outputParamIds[slot]), (float) dspEngine->getOutputValue (slot));
     }
 }
 
@@ -185,13 +178,19 @@ juce::AudioProcessorEditor* BaseProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
+bool BaseProcessor::mainBusesEnabled (const BusesLayout& layouts)
+{
+    return layouts.getMainInputChannelSet() != juce::AudioChannelSet::disabled()
+        && layouts.getMainOutputChannelSet() != juce::AudioChannelSet::disabled();
+}
+
 bool BaseProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
+    if (! mainBusesEnabled (layouts))
+        return false;
+
     const auto mainInput = layouts.getMainInputChannelSet();
     const auto mainOutput = layouts.getMainOutputChannelSet();
-
-    if (mainInput == juce::AudioChannelSet::disabled() || mainOutput == juce::AudioChannelSet::disabled())
-        return false;
 
     if (mainInput.size() > 2 || mainOutput.size() > 2)
         return false;

@@ -75,6 +75,9 @@ public:
     void addChoiceParameter (int slot, const juce::String& id, int defaultIndex);
     void addOutputParameter (int slot, const juce::String& id, juce::AudioProcessorParameter::Category category);
 
+    // Whether both main buses are there; no layout without them can be processed.
+    static bool mainBusesEnabled (const BusesLayout& layouts);
+
     // The shared "Off" / "On" list of every choice parameter.
     static const juce::StringArray& offOnChoices();
 

@@ -33,13 +33,13 @@ KQ3TarnixProcessor::~KQ3TarnixProcessor()
 
 bool KQ3TarnixProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
+    if (! mainBusesEnabled (layouts))
+        return false;
+
     const auto mainInput = layouts.getMainInputChannelSet();
     const auto mainOutput = layouts.getMainOutputChannelSet();
     const auto sidechain = layouts.inputBuses.size() > 1 ? layouts.getChannelSet (true, 1)
                                                          : juce::AudioChannelSet::disabled();
-
-    if (mainInput == juce::AudioChannelSet::disabled() || mainOutput == juce::AudioChannelSet::disabled())
-        return false;
 
     const auto sidechainFits = sidechain.size() <= 2;
 

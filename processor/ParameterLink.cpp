@@ -1,5 +1,7 @@
 #include "processor/ParameterLink.h"
 
+#include "processor/HostNotifiedChange.h"
+
 namespace VTA
 {
 
@@ -60,10 +62,7 @@ void ParameterLink::parameterChanged (const juce::String& parameterID, float new
     // hand on, and a host parameter outside 0..1 is not a value it can record.
     target = juce::jlimit (0.0f, 1.0f, target);
 
-    partner->beginChangeGesture();
-    partner->setValue (target);
-    partner->sendValueChangedMessageToListeners (target);
-    partner->endChangeGesture();
+    setNotifyingHost (*partner, target);
 }
 
 } // namespace VTA

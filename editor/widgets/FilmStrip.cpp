@@ -16,4 +16,12 @@ juce::Image loadProductStrip (const juce::String& imageName)
     return juce::ImageCache::getFromMemory (data, size);
 }
 
+juce::Point<int> frameSizeOf (const juce::Image& strip, int columns, int rows)
+{
+    if (! strip.isValid())
+        return {};
+
+    return { strip.getWidth() / columns, strip.getHeight() / rows };
+}
+
 } // namespace VTA

@@ -9,4 +9,7 @@ namespace VTA
 // does not hold gives an invalid image, which draws nothing.
 juce::Image loadProductStrip (const juce::String& imageName);
 
+// The size of one frame of a strip holding columns x rows frames; nothing for an invalid image.
+juce::Point<int> frameSizeOf (const juce::Image& strip, int columns, int rows);
+
 } // namespace VTA

@@ -1,5 +1,7 @@
 #include "editor/widgets/ImageButton.h"
 
+#include "editor/widgets/FilmStrip.h"
+
 namespace VTA
 {
 
@@ -19,16 +21,9 @@ void ImageButton::setImage (juce::Image image, int frames)
     if (filmStrip != image)
         filmStrip = std::move (image);
 
-    if (filmStrip.isValid())
-    {
-        frameWidth = filmStrip.getWidth();
-        frameHeight = filmStrip.getHeight() / numFrames;
-    }
-    else
-    {
-        frameWidth = 0;
-        frameHeight = 0;
-    }
+    const auto frameSize = frameSizeOf (filmStrip, 1, numFrames);
+    frameWidth = frameSize.x;
+    frameHeight = frameSize.y;
 
     repaint();
 }

@@ -11,11 +11,9 @@ ImageMeter::ImageMeter (const juce::String& imageName, int frames, juce::Rectang
 {
     filmStrip = loadProductStrip (imageName);
 
-    if (filmStrip.isValid())
-    {
-        frameWidth = filmStrip.getWidth();
-        frameHeight = filmStrip.getHeight() / numFrames;
-    }
+    const auto frameSize = frameSizeOf (filmStrip, 1, numFrames);
+    frameWidth = frameSize.x;
+    frameHeight = frameSize.y;
 
     setBounds (bounds);
     setValue (0.0);

@@ -20,11 +20,9 @@ Knob::Knob (const juce::String& imageName, int frames, juce::Rectangle<int> boun
 
     initialBounds = bounds;
 
-    if (filmStrip.isValid())
-    {
-        frameWidth = filmStrip.getWidth() / numColumns;
-        frameHeight = filmStrip.getHeight() / numFrames;
-    }
+    const auto frameSize = frameSizeOf (filmStrip, numColumns, numFrames);
+    frameWidth = frameSize.x;
+    frameHeight = frameSize.y;
 
     setBounds (initialBounds);
 }

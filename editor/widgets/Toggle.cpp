@@ -9,11 +9,9 @@ Toggle::Toggle (const juce::String& imageName, juce::Rectangle<int> bounds)
 {
     filmStrip = loadProductStrip (imageName);
 
-    if (filmStrip.isValid())
-    {
-        frameWidth = filmStrip.getWidth();
-        rowHeight = filmStrip.getHeight() / 2;
-    }
+    const auto frameSize = frameSizeOf (filmStrip, numColumns, 2);
+    frameWidth = frameSize.x;
+    rowHeight = frameSize.y;
 
     setBounds (bounds);
 }
@@ -27,7 +25,7 @@ void Toggle::setNumColumns (int n)
     if (n != numColumns)
     {
         numColumns = n;
-        frameWidth = filmStrip.isValid() ? filmStrip.getWidth() / numColumns : 0;
+        frameWidth = frameSizeOf (filmStrip, numColumns, 2).x;
     }
 }
 
