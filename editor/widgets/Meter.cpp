@@ -1,6 +1,6 @@
 #include "editor/widgets/Meter.h"
 
-#include "processor/NearlyEqual.h"
+#include "editor/widgets/NearlyEqual.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #include "WidgetTestSupport.h"
 
 #include "editor/widgets/ImageMeter.h"
+#include "editor/widgets/NearlyEqual.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,28 @@ TEST (Meter, LabelFollowsTheValue)
     label.setText ("untouched", juce::dontSendNotification);
     meter.setValue (1.0);   // unchanged: no label update
     EXPECT_EQ (label.getText(), "untouched");
+}
+
+TEST (NearlyEqual, RuleForSampleRates)
+{
+    const auto next = std::nextafter (44100.0, 1.0e9);
+    const auto inf = std::numeric_limits<double>::infinity();
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+
+    struct Case { double a, b; bool equal; };
+    const Case cases[] = {
+        { 44100.0, 44100.0, true },
+        { 44100.0, next, true },
+        { 44100.0, std::nextafter (next, 1.0e9), false },
+        { 44100.0, 44100.001, false },
+        { 0.0, std::numeric_limits<double>::denorm_min(), true },
+        { inf, inf, true },
+        { inf, 44100.0, false },
+        { nan, nan, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (VTA::nearlyEqual (c.a, c.b), c.equal) << c.a << " vs " << c.b;
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "RecordingEngine.h"
 #include "processor/BaseProcessor.h"
-#include "processor/NearlyEqual.h"
 
 #include <gtest/gtest.h>
 
@@ -177,28 +176,6 @@ TEST (SyncParameters, ZeroRateCountsAsNeverPreparedButTheEngineRunsAt44100)
     EXPECT_TRUE (processor.programChangeBlocked);
     EXPECT_TRUE (processor.configChanged) << "the engine ran its set-up at 44100 Hz, now again at 48000 Hz";
     EXPECT_EQ (processor.preparedSampleRate.load(), 48000.0);
-}
-
-TEST (NearlyEqual, RuleForSampleRates)
-{
-    const auto next = std::nextafter (44100.0, 1.0e9);
-    const auto inf = std::numeric_limits<double>::infinity();
-    const auto nan = std::numeric_limits<double>::quiet_NaN();
-
-    struct Case { double a, b; bool equal; };
-    const Case cases[] = {
-        { 44100.0, 44100.0, true },
-        { 44100.0, next, true },
-        { 44100.0, std::nextafter (next, 1.0e9), false },
-        { 44100.0, 44100.001, false },
-        { 0.0, std::numeric_limits<double>::denorm_min(), true },
-        { inf, inf, true },
-        { inf, 44100.0, false },
-        { nan, nan, false },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (VTA::nearlyEqual (c.a, c.b), c.equal) << c.a << " vs " << c.b;
 }
 
 TEST (BypassPath, BeforePreparationClearsOnlyTheExtraOutputs)
