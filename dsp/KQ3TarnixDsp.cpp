@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Construction, set-up for a configuration, and the reset that every prepare ends with.
 
 #include "dsp/KQ3TarnixDsp.h"
@@ -18,7 +19,7 @@ namespace
 
     // Oversampling keeps the oversampled rate between about 176 and 200 kHz.
     constexpr double fourTimesBelow = 50000.0; // Hz
-    constexpr double twiceBelow = 100000.0;    // Hz
+    constexpr double twiceBelow = 100000.0; // Hz
 
     // Detector network and gain law.
     constexpr double rectifierSlopeValue = -2.0134228187919465;
@@ -31,7 +32,7 @@ namespace
     constexpr double gainExponentScaleValue = 39.119692371628375;
 
     constexpr double dcBlockCutoff = 1.026144056040589; // Hz, at the host rate
-    constexpr double lowPassCutoff = 31200.0;           // Hz, at the oversampled rate
+    constexpr double lowPassCutoff = 31200.0; // Hz, at the oversampled rate
 
     // Parameter state that the mapping gives for the parameters' defaults (Power, Limit and
     // Link on, Ext SC off, Gain 0.5, Ratio 0, Attack and Release 0.5, Output 0.611f).
@@ -82,9 +83,9 @@ void KQ3TarnixDsp::prepare (double newSampleRate, int newBlockSize, int newNumIn
     // Exact on purpose (a NaN rate never compares equal); a changed configuration also
     // returns the parameter state to its start values, which the processor then resends.
     const bool changed = ! (newSampleRate == sampleRate)
-                         || newNumInputChannels != numInputChannels.load (relaxed)
-                         || newNumOutputChannels != numOutputChannels.load (relaxed)
-                         || newBlockSize != blockSize;
+        || newNumInputChannels != numInputChannels.load (relaxed)
+        || newNumOutputChannels != numOutputChannels.load (relaxed)
+        || newBlockSize != blockSize;
     if (changed)
     {
         blockSize = newBlockSize;

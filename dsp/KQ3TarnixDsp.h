@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "dsp/BaseDsp.h"
@@ -30,13 +31,13 @@ public:
     // Elements of `smoothed` and `targets`.
     enum Smoothed : int
     {
-        power,  // wet/dry crossfade
-        limit,  // weighting of the gain cell
-        gain,   // gain offset
-        ratio,  // ratio factor
+        power, // wet/dry crossfade
+        limit, // weighting of the gain cell
+        gain, // gain offset
+        ratio, // ratio factor
         output, // output gain
-        link,   // stereo-link blend
-        extSc,  // detector input blend from main to side-chain
+        link, // stereo-link blend
+        extSc, // detector input blend from main to side-chain
         numSmoothedValues
     };
 

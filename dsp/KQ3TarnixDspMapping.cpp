@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameter slots to engine quantities: switch targets, the gain offset, the ratio
 // factor, the output gain and the detector's time coefficients.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display values of the control state: the gain-reduction and threshold meters and the
 // output slot that the processor writes into its "Gain Reduction" parameter.
 

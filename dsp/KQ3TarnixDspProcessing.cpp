@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processing, in runs of up to 128 host samples that pass the stages one after the other:
 // the dry copy and the scaled input; up-sampling; the Ext SC blend; smoothing, detector,
 // gain cell and low-pass at the oversampled rate (the feedback loop); the output curve;

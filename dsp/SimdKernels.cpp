@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One template per stage, compiled once per path: the vector types are GCC's, so the same
 // code becomes SSE2 on the baseline and AVX on the paths whose functions carry the target
 // attribute (chosen at run time, never through ifuncs, which Windows lacks). This file is
@@ -12,191 +13,191 @@ namespace VTA
 namespace SimdKernels
 {
 
-namespace
-{
-    typedef double Vec2 __attribute__ ((vector_size (16)));
-    typedef double Vec4 __attribute__ ((vector_size (32)));
-
-    // Independent sums in flight, enough to hide the latency of an addition.
-    constexpr int chains = 8;
-
-    template <typename Vec>
-    inline __attribute__ ((always_inline)) Vec load (const double* p) noexcept
+    namespace
     {
-        Vec v;
-        std::memcpy (&v, p, sizeof (Vec));
-        return v;
-    }
+        typedef double Vec2 __attribute__ ((vector_size (16)));
+        typedef double Vec4 __attribute__ ((vector_size (32)));
 
-    template <typename Vec>
-    inline __attribute__ ((always_inline)) void store (double* p, const Vec& v) noexcept
-    {
-        std::memcpy (p, &v, sizeof (Vec));
-    }
+        // Independent sums in flight, enough to hide the latency of an addition.
+        constexpr int chains = 8;
 
-    // Phases times vectors of host samples make the chains; every phase shares the loads.
-    template <typename Vec, int phases>
-    inline __attribute__ ((always_inline)) void upsampleRun (const double* taps, const double* x, double* const* out, int count) noexcept
-    {
-        constexpr int lanes = sizeof (Vec) / sizeof (double);
-        constexpr int vectors = chains / phases;
-        constexpr int step = vectors * lanes;
-        for (int k0 = 0; k0 < count; k0 += step)
+        template <typename Vec>
+        inline __attribute__ ((always_inline)) Vec load (const double* p) noexcept
         {
-            Vec acc[phases][vectors];
-            for (int p = 0; p < phases; ++p)
-                for (int v = 0; v < vectors; ++v)
-                    acc[p][v] = Vec {} ;
-            for (int t = 0; t < tapsPerPhase; ++t)
+            Vec v;
+            std::memcpy (&v, p, sizeof (Vec));
+            return v;
+        }
+
+        template <typename Vec>
+        inline __attribute__ ((always_inline)) void store (double* p, const Vec& v) noexcept
+        {
+            std::memcpy (p, &v, sizeof (Vec));
+        }
+
+        // Phases times vectors of host samples make the chains; every phase shares the loads.
+        template <typename Vec, int phases>
+        inline __attribute__ ((always_inline)) void upsampleRun (const double* taps, const double* x, double* const* out, int count) noexcept
+        {
+            constexpr int lanes = sizeof (Vec) / sizeof (double);
+            constexpr int vectors = chains / phases;
+            constexpr int step = vectors * lanes;
+            for (int k0 = 0; k0 < count; k0 += step)
             {
-                Vec in[vectors];
-                for (int v = 0; v < vectors; ++v)
-                    in[v] = load<Vec> (x + (tapsPerPhase - 1) + k0 + v * lanes - t);
+                Vec acc[phases][vectors];
                 for (int p = 0; p < phases; ++p)
-                {
-                    const double tap = taps[p * tapsPerPhase + t];
                     for (int v = 0; v < vectors; ++v)
-                        acc[p][v] += tap * in[v];
+                        acc[p][v] = Vec {};
+                for (int t = 0; t < tapsPerPhase; ++t)
+                {
+                    Vec in[vectors];
+                    for (int v = 0; v < vectors; ++v)
+                        in[v] = load<Vec> (x + (tapsPerPhase - 1) + k0 + v * lanes - t);
+                    for (int p = 0; p < phases; ++p)
+                    {
+                        const double tap = taps[p * tapsPerPhase + t];
+                        for (int v = 0; v < vectors; ++v)
+                            acc[p][v] += tap * in[v];
+                    }
                 }
+                for (int p = 0; p < phases; ++p)
+                    for (int v = 0; v < vectors; ++v)
+                        store (out[p] + k0 + v * lanes, acc[p][v]);
             }
-            for (int p = 0; p < phases; ++p)
-                for (int v = 0; v < vectors; ++v)
-                    store (out[p] + k0 + v * lanes, acc[p][v]);
         }
-    }
 
-    template <typename Vec, int phases>
-    inline __attribute__ ((always_inline)) void downsampleRun (const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
-    {
-        constexpr int lanes = sizeof (Vec) / sizeof (double);
-        constexpr int step = chains * lanes;
-        constexpr int order = 32 * phases;
-        for (int k0 = 0; k0 < count; k0 += step)
+        template <typename Vec, int phases>
+        inline __attribute__ ((always_inline)) void downsampleRun (const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
         {
-            Vec acc[chains];
-            for (int v = 0; v < chains; ++v)
-                acc[v] = Vec {};
-            for (int j = 0; j <= order; ++j)
+            constexpr int lanes = sizeof (Vec) / sizeof (double);
+            constexpr int step = chains * lanes;
+            constexpr int order = 32 * phases;
+            for (int k0 = 0; k0 < count; k0 += step)
             {
-                // Tap j reads the value pushed j pushes ago (tap 0 the oldest): entry m of
-                // the history run that starts 33 host samples back at phase phases - 1.
-                const int m = (j == 0 ? 0 : order + 1 - j) + phases - 1;
-                const double* const src = wet[m % phases] + m / phases + k0;
-                const double tap = fir[j];
+                Vec acc[chains];
                 for (int v = 0; v < chains; ++v)
-                    acc[v] += tap * load<Vec> (src + v * lanes);
+                    acc[v] = Vec {};
+                for (int j = 0; j <= order; ++j)
+                {
+                    // Tap j reads the value pushed j pushes ago (tap 0 the oldest): entry m of
+                    // the history run that starts 33 host samples back at phase phases - 1.
+                    const int m = (j == 0 ? 0 : order + 1 - j) + phases - 1;
+                    const double* const src = wet[m % phases] + m / phases + k0;
+                    const double tap = fir[j];
+                    for (int v = 0; v < chains; ++v)
+                        acc[v] += tap * load<Vec> (src + v * lanes);
+                }
+                for (int v = 0; v < chains; ++v)
+                    store (z + k0 + v * lanes, acc[v] / divisor);
             }
-            for (int v = 0; v < chains; ++v)
-                store (z + k0 + v * lanes, acc[v] / divisor);
         }
-    }
 
-    // Lane by lane the same steps, in the same order, as evaluateOutputCurve.
-    template <typename Vec>
-    inline __attribute__ ((always_inline)) void outputCurveRun (const double* c, double lower, double upper, double* x, int count) noexcept
-    {
-        constexpr int lanes = sizeof (Vec) / sizeof (double);
-        const Vec lo = Vec {} + lower;
-        const Vec hi = Vec {} + upper;
-        for (int k = 0; k < count; k += lanes)
-        {
-            const Vec in = load<Vec> (x + k);
-            const Vec v = in > hi ? hi : (in < lo ? lo : in);
-            const Vec v2 = v * v;
-            const Vec v3 = v2 * v;
-            const Vec v4 = v3 * v;
-            const Vec v5 = v4 * v;
-            store (x + k, c[0] + c[1] * v + c[2] * v2 + c[3] * v3 + c[4] * v4 + c[5] * v5);
-        }
-    }
-
-    // The stages, each run at a vector type.
-    struct Upsample
-    {
+        // Lane by lane the same steps, in the same order, as evaluateOutputCurve.
         template <typename Vec>
-        static inline __attribute__ ((always_inline)) void run (int os, const double* taps, const double* x, double* const* out, int count) noexcept
+        inline __attribute__ ((always_inline)) void outputCurveRun (const double* c, double lower, double upper, double* x, int count) noexcept
         {
-            if (os == 4)
-                upsampleRun<Vec, 4> (taps, x, out, count);
-            else if (os == 2)
-                upsampleRun<Vec, 2> (taps, x, out, count);
-            else
-                upsampleRun<Vec, 1> (taps, x, out, count);
+            constexpr int lanes = sizeof (Vec) / sizeof (double);
+            const Vec lo = Vec {} + lower;
+            const Vec hi = Vec {} + upper;
+            for (int k = 0; k < count; k += lanes)
+            {
+                const Vec in = load<Vec> (x + k);
+                const Vec v = in > hi ? hi : (in < lo ? lo : in);
+                const Vec v2 = v * v;
+                const Vec v3 = v2 * v;
+                const Vec v4 = v3 * v;
+                const Vec v5 = v4 * v;
+                store (x + k, c[0] + c[1] * v + c[2] * v2 + c[3] * v3 + c[4] * v4 + c[5] * v5);
+            }
         }
-    };
 
-    struct Downsample
-    {
-        template <typename Vec>
-        static inline __attribute__ ((always_inline)) void run (int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
+        // The stages, each run at a vector type.
+        struct Upsample
         {
-            if (os == 4)
-                downsampleRun<Vec, 4> (fir, wet, divisor, z, count);
-            else if (os == 2)
-                downsampleRun<Vec, 2> (fir, wet, divisor, z, count);
-            else
-                downsampleRun<Vec, 1> (fir, wet, divisor, z, count);
-        }
-    };
+            template <typename Vec>
+            static inline __attribute__ ((always_inline)) void run (int os, const double* taps, const double* x, double* const* out, int count) noexcept
+            {
+                if (os == 4)
+                    upsampleRun<Vec, 4> (taps, x, out, count);
+                else if (os == 2)
+                    upsampleRun<Vec, 2> (taps, x, out, count);
+                else
+                    upsampleRun<Vec, 1> (taps, x, out, count);
+            }
+        };
 
-    struct OutputCurve
-    {
-        template <typename Vec>
-        static inline __attribute__ ((always_inline)) void run (const double* c, double lower, double upper, double* x, int count) noexcept
+        struct Downsample
         {
-            outputCurveRun<Vec> (c, lower, upper, x, count);
-        }
-    };
+            template <typename Vec>
+            static inline __attribute__ ((always_inline)) void run (int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
+            {
+                if (os == 4)
+                    downsampleRun<Vec, 4> (fir, wet, divisor, z, count);
+                else if (os == 2)
+                    downsampleRun<Vec, 2> (fir, wet, divisor, z, count);
+                else
+                    downsampleRun<Vec, 1> (fir, wet, divisor, z, count);
+            }
+        };
 
-    // One function per stage and path; everything below it is inlined, so it is compiled
-    // for the path's instruction set.
-    template <typename Stage, typename... Args>
-    void onBaseline (Args... args) noexcept
-    {
-        Stage::template run<Vec2> (args...);
-    }
+        struct OutputCurve
+        {
+            template <typename Vec>
+            static inline __attribute__ ((always_inline)) void run (const double* c, double lower, double upper, double* x, int count) noexcept
+            {
+                outputCurveRun<Vec> (c, lower, upper, x, count);
+            }
+        };
+
+        // One function per stage and path; everything below it is inlined, so it is compiled
+        // for the path's instruction set.
+        template <typename Stage, typename... Args>
+        void onBaseline (Args... args) noexcept
+        {
+            Stage::template run<Vec2> (args...);
+        }
 
 #if defined(__x86_64__) || defined(__i386__)
-    template <typename Stage, typename... Args>
-    __attribute__ ((target ("avx2"))) void onAvx2 (Args... args) noexcept
-    {
-        Stage::template run<Vec4> (args...);
-    }
+        template <typename Stage, typename... Args>
+        __attribute__ ((target ("avx2"))) void onAvx2 (Args... args) noexcept
+        {
+            Stage::template run<Vec4> (args...);
+        }
 
-    template <typename Stage, typename... Args>
-    __attribute__ ((target ("avx2,fma"))) void onAvx2Fma (Args... args) noexcept
-    {
-        Stage::template run<Vec4> (args...);
-    }
+        template <typename Stage, typename... Args>
+        __attribute__ ((target ("avx2,fma"))) void onAvx2Fma (Args... args) noexcept
+        {
+            Stage::template run<Vec4> (args...);
+        }
 #endif
 
-    template <typename Stage, typename... Args>
-    void dispatch (SimdPath path, Args... args) noexcept
-    {
+        template <typename Stage, typename... Args>
+        void dispatch (SimdPath path, Args... args) noexcept
+        {
 #if defined(__x86_64__) || defined(__i386__)
-        if (path == SimdPath::avx2Fma)
-            return onAvx2Fma<Stage> (args...);
-        if (path == SimdPath::avx2)
-            return onAvx2<Stage> (args...);
+            if (path == SimdPath::avx2Fma)
+                return onAvx2Fma<Stage> (args...);
+            if (path == SimdPath::avx2)
+                return onAvx2<Stage> (args...);
 #endif
-        onBaseline<Stage> (args...);
+            onBaseline<Stage> (args...);
+        }
     }
-}
 
-void upsample (SimdPath path, int os, const double* taps, const double* x, double* const* out, int count) noexcept
-{
-    dispatch<Upsample> (path, os, taps, x, out, count);
-}
+    void upsample (SimdPath path, int os, const double* taps, const double* x, double* const* out, int count) noexcept
+    {
+        dispatch<Upsample> (path, os, taps, x, out, count);
+    }
 
-void downsample (SimdPath path, int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
-{
-    dispatch<Downsample> (path, os, fir, wet, divisor, z, count);
-}
+    void downsample (SimdPath path, int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
+    {
+        dispatch<Downsample> (path, os, fir, wet, divisor, z, count);
+    }
 
-void outputCurve (SimdPath path, const double* c, double lower, double upper, double* x, int count) noexcept
-{
-    dispatch<OutputCurve> (path, c, lower, upper, x, count);
-}
+    void outputCurve (SimdPath path, const double* c, double lower, double upper, double* x, int count) noexcept
+    {
+        dispatch<OutputCurve> (path, c, lower, upper, x, count);
+    }
 
 } // namespace SimdKernels
 } // namespace VTA

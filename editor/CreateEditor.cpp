@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processor's editor factory lives with the editor, so that processor/ never includes it.
 #include "editor/KQ3TarnixEditor.h"
 #include "processor/KQ3TarnixProcessor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/Links.h"
 
 #include "editor/LinksLinux.h"
@@ -37,25 +38,24 @@ juce::File installedManual (const juce::File& programFilesFolder)
         return {};
 
     return programFilesFolder.getChildFile (ProductInfo::companyName)
-                             .getChildFile ("Manuals")
-                             .getChildFile (juce::String (ProductInfo::pluginName) + ".pdf");
+        .getChildFile ("Manuals")
+        .getChildFile (juce::String (ProductInfo::pluginName) + ".pdf");
 }
 
 Platform systemPlatform()
 {
     Platform system;
 
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     system.openInBrowser = [] (const juce::URL& url) { openWithDesktop (url.toString (true)); };
-    system.openDocument = [] (const juce::File& file)
-    {
+    system.openDocument = [] (const juce::File& file) {
         if (file.exists())
             openWithDesktop (file.getFullPathName());
     };
-   #else
+#else
     system.openInBrowser = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
     system.openDocument = [] (const juce::File& file) { file.startAsProcess(); };
-   #endif
+#endif
 
     system.programFilesFolder = [] { return juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory); };
     return system;

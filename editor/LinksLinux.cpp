@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/LinksLinux.h"
 
 #if JUCE_LINUX || JUCE_BSD
 
- #include <cerrno>
- #include <csignal>
- #include <spawn.h>
- #include <string>
- #include <sys/wait.h>
- #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace VTA::Links
 {
@@ -38,15 +39,16 @@ void openWithDesktop (const juce::String& target)
     posix_spawnattr_setsigdefault (&attributes, &hostSignals);
 
     auto flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-   #ifdef POSIX_SPAWN_SETSID
-    flags |= POSIX_SPAWN_SETSID;   // the browser must not go when the host's terminal does
-   #endif
+#ifdef POSIX_SPAWN_SETSID
+    flags |= POSIX_SPAWN_SETSID; // the browser must not go when the host's terminal does
+#endif
     posix_spawnattr_setflags (&attributes, static_cast<short> (flags));
 
     pid_t child = 0;
 
     if (posix_spawn (&child, shell.c_str(), nullptr, &attributes, arguments, environ) == 0)
-        while (waitpid (child, nullptr, 0) < 0 && errno == EINTR) {}
+        while (waitpid (child, nullptr, 0) < 0 && errno == EINTR)
+        {}
 
     posix_spawnattr_destroy (&attributes);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/Menu.h"
 
 #include "editor/BaseEditor.h"
@@ -79,8 +80,7 @@ std::function<void (int)> Menu::createCompletion() const
     // The menu is not attached to the editor and stays open if the host closes the window.
     juce::Component::SafePointer<BaseEditor> safeEditor (editor);
 
-    return [safeEditor] (int id)
-    {
+    return [safeEditor] (int id) {
         if (auto* owner = safeEditor.getComponent())
             owner->menu.menuItemChosen (id);
     };
@@ -168,8 +168,10 @@ void Menu::setKnobSensitivity (int id)
 {
     knobSensitivity = id;
 
-    const auto pixels = id == lowId ? lowDragPixels : id == mediumId ? mediumDragPixels : normalDragPixels;
-    const auto* text = id == lowId ? "low" : id == mediumId ? "medium" : "normal";
+    const auto pixels = id == lowId ? lowDragPixels : id == mediumId ? mediumDragPixels
+                                                                     : normalDragPixels;
+    const auto* text = id == lowId ? "low" : id == mediumId ? "medium"
+                                                            : "normal";
 
     for (auto* knob : editor->knobs)
         knob->setMouseDragSensitivity (pixels);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/Menu.h"
 
 #include "editor/AtomicFile.h"
@@ -8,7 +9,7 @@ namespace VTA
 juce::String Menu::defaultSettingsPath()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getFullPathName()
-           + "/VantrelAudio/settings.json";
+        + "/VantrelAudio/settings.json";
 }
 
 void Menu::saveSettings()
@@ -28,9 +29,8 @@ void Menu::saveSettings()
         file.deleteFile();
 
     // A failed write is not reported; the choices stay in force in this editor.
-    replaceFileAtomically (file, [this] (juce::OutputStream& stream)
-    {
-        settings->writeAsJSON (stream, 0, false, 15);   // JUCE's default precision; only texts are written
+    replaceFileAtomically (file, [this] (juce::OutputStream& stream) {
+        settings->writeAsJSON (stream, 0, false, 15); // JUCE's default precision; only texts are written
         return true;
     });
 }
@@ -53,16 +53,17 @@ void Menu::loadSettings()
     setKnobMode (mode == "circular" ? circularId : linearId);
 
     const auto sensitivity = parsed.getProperty ("knob_sensitivity", "normal").toString();
-    setKnobSensitivity (sensitivity == "low" ? lowId : sensitivity == "medium" ? mediumId : normalId);
+    setKnobSensitivity (sensitivity == "low" ? lowId : sensitivity == "medium" ? mediumId
+                                                                               : normalId);
 
     const auto size = parsed.getProperty ("gui_size", "m").toString();
-    setGuiSize (size == "xxl"  ? doubleSizeId
-                : size == "xl" ? extraLargeId
-                : size == "l"  ? largeId
-                : size == "m"  ? mediumSizeId
-                : size == "s"  ? smallId
-                : size == "xs" ? extraSmallId
-                               : mediumSizeId);
+    setGuiSize (size == "xxl"      ? doubleSizeId
+                    : size == "xl" ? extraLargeId
+                    : size == "l"  ? largeId
+                    : size == "m"  ? mediumSizeId
+                    : size == "s"  ? smallId
+                    : size == "xs" ? extraSmallId
+                                   : mediumSizeId);
 }
 
 } // namespace VTA

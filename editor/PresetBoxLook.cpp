@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/PresetBoxLook.h"
 
 namespace VTA
@@ -6,7 +7,7 @@ namespace VTA
 namespace
 {
     constexpr float cornerSize = 2.5f;
-    constexpr int arrowZoneWidth = 18;   // narrower than the default 30, leaving the text more room
+    constexpr int arrowZoneWidth = 18; // narrower than the default 30, leaving the text more room
     constexpr float narrowestScale = 0.9f;
     constexpr float smallestFontHeight = 9.0f;
     constexpr int labelPadding = 4;
@@ -89,7 +90,7 @@ juce::Font PresetBoxLook::getComboBoxFont (juce::ComboBox& box)
         return font.withHorizontalScale (scale);
 
     return font.withHorizontalScale (narrowestScale)
-               .withHeight (juce::jmax (smallestFontHeight, font.getHeight() * scale / narrowestScale));
+        .withHeight (juce::jmax (smallestFontHeight, font.getHeight() * scale / narrowestScale));
 }
 
 void PresetBoxLook::positionComboBoxText (juce::ComboBox& box, juce::Label& label)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,11 +14,11 @@ public:
     PresetBoxLook();
 
     // Colours sampled from the artwork (Background.png, banner.png).
-    static constexpr juce::uint32 boxColour = 0xff141518;     // between the bar's black and the plate
+    static constexpr juce::uint32 boxColour = 0xff141518; // between the bar's black and the plate
     static constexpr juce::uint32 outlineColour = 0xff34363b; // the plate's bevel
-    static constexpr juce::uint32 textColour = 0xffb8bdc4;    // the banner's lettering
-    static constexpr juce::uint32 hintColour = 0xff9da2a9;    // dimmed lettering, for no selection
-    static constexpr juce::uint32 amberColour = 0xffffa53c;   // the lit rings and logo
+    static constexpr juce::uint32 textColour = 0xffb8bdc4; // the banner's lettering
+    static constexpr juce::uint32 hintColour = 0xff9da2a9; // dimmed lettering, for no selection
+    static constexpr juce::uint32 amberColour = 0xffffa53c; // the lit rings and logo
 
     static constexpr float fontHeight = 12.0f;
 

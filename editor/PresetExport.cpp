@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/PresetExport.h"
 
 #include "editor/BaseEditor.h"
@@ -98,8 +99,7 @@ void launch (BaseEditor& editor)
 
     juce::Component::SafePointer<BaseEditor> safeEditor (&editor);
 
-    held->chooser.launchAsync (dialogFlags, [safeEditor] (const juce::FileChooser& closed)
-    {
+    held->chooser.launchAsync (dialogFlags, [safeEditor] (const juce::FileChooser& closed) {
         complete (safeEditor, closed.getResult());
     });
 }

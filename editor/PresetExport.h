@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,8 +30,8 @@ namespace PresetExport
     inline constexpr const char* dialogTitle = "Save Preset...";
     inline constexpr const char* filePattern = "*.h";
     inline constexpr int dialogFlags = juce::FileBrowserComponent::saveMode
-                                     | juce::FileBrowserComponent::canSelectFiles
-                                     | juce::FileBrowserComponent::warnAboutOverwriting;
+        | juce::FileBrowserComponent::canSelectFiles
+        | juce::FileBrowserComponent::warnAboutOverwriting;
 }
 
 } // namespace VTA

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/PresetManager.h"
 
 #include "processor/BaseProcessor.h"
@@ -17,7 +18,7 @@ namespace
         bool menuItemTriggered() override
         {
             picked();
-            return false;   // the box then leaves its selection to us
+            return false; // the box then leaves its selection to us
         }
 
     private:
@@ -42,8 +43,7 @@ PresetManager::PresetManager (BaseProcessor& processorToUse)
 
         juce::PopupMenu::Item item (program.name);
         item.itemID = program.index + 1;
-        item.customCallback = new ProgramPicked ([safeThis = juce::Component::SafePointer<PresetManager> (this), i]
-        {
+        item.customCallback = new ProgramPicked ([safeThis = juce::Component::SafePointer<PresetManager> (this), i] {
             if (safeThis != nullptr)
                 safeThis->applyProgram (i);
         });

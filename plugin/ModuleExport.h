@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the module exports its entry point: the one symbol a host looks up.
 #pragma once
 
-#if defined (_WIN32)
- #define KQ3_MODULE_EXPORT __declspec (dllexport)
+#if defined(_WIN32)
+#define KQ3_MODULE_EXPORT __declspec(dllexport)
 #else
- #define KQ3_MODULE_EXPORT __attribute__ ((visibility ("default")))
+#define KQ3_MODULE_EXPORT __attribute__ ((visibility ("default")))
 #endif

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "processor/BaseProcessor.h"
 
 #include "processor/HostNotifiedChange.h"
@@ -55,10 +56,10 @@ void BaseProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamples
     // its parameters to their start values) on any difference and after a set-up that failed;
     // then every parameter goes to it again. Only its first set-up matches what was sent.
     const bool engineSetUpRuns = ! engineReady.load (std::memory_order_relaxed)
-                                 || engineRate != engineSampleRate
-                                 || maximumExpectedSamplesPerBlock != preparedBlockSize.load()
-                                 || numInputs != preparedNumInputs.load()
-                                 || numOutputs != preparedNumOutputs.load();
+        || engineRate != engineSampleRate
+        || maximumExpectedSamplesPerBlock != preparedBlockSize.load()
+        || numInputs != preparedNumInputs.load()
+        || numOutputs != preparedNumOutputs.load();
 
     if (engineSetUpRuns && enginePreparedBefore)
         configChanged = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "dsp/BaseDsp.h"
@@ -93,7 +94,7 @@ public:
     ProgramRecord programs[maxPrograms];
     int numPrograms = 0;
     int currentProgram = 0;
-    std::atomic<int> programInForce { -1 };   // the program last applied; -1 none, or a restored state since
+    std::atomic<int> programInForce { -1 }; // the program last applied; -1 none, or a restored state since
     BaseDsp* dspEngine = nullptr;
     juce::AudioProcessorValueTreeState apvts;
     juce::String inputParamIds[maxSlots];

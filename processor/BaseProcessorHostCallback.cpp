@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "processor/BaseProcessor.h"
 
 namespace VTA
@@ -5,7 +6,7 @@ namespace VTA
 
 namespace
 {
-    constexpr juce::int32 hostCanDoOpcode = 37;   // audioMasterCanDo
+    constexpr juce::int32 hostCanDoOpcode = 37; // audioMasterCanDo
 }
 
 juce::pointer_sized_int BaseProcessor::handleVstManufacturerSpecific (juce::int32, juce::pointer_sized_int, void*, float)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "processor/BaseProcessor.h"
 
 #include <cmath>
@@ -73,8 +74,7 @@ void BaseProcessor::addOutputParameter (int slot, const juce::String& id,
 
     // A host may hand over any text for the meter too; one that reads as no finite number
     // ("nan", "inf") leaves the meter where it is, as the next block would put it.
-    auto keepValueUnlessFinite = [this, id] (const juce::String& text)
-    {
+    auto keepValueUnlessFinite = [this, id] (const juce::String& text) {
         const auto value = text.getFloatValue();
         return std::isfinite (value) ? value : apvts.getRawParameterValue (id)->load();
     };

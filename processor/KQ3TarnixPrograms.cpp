@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "processor/KQ3TarnixProcessor.h"
 
 #include "dsp/KQ3TarnixDsp.h"
@@ -19,13 +20,13 @@ namespace
     // Each literal is the shortest decimal of the intended float; a few sit close to
     // simpler decimals of other floats (0.467667 is not 0.46767), so keep every digit.
     constexpr FactoryProgram factoryPrograms[] = {
-        { "Default",   { 1, 1, 1, 0.5f,   0.0f,      0.5f,   0.5f,      0.611f,    0 } },
-        { "GainRider", { 1, 1, 1, 0.62f,  0.19f,     0.485f, 0.36f,     0.467667f, 0 } },
-        { "Tight",     { 1, 1, 1, 0.79f,  0.44f,     0.18f,  0.195f,    0.251f,    0 } },
-        { "Punchy",    { 1, 1, 1, 1.0f,   0.58f,     0.265f, 0.09667f,  0.201f,    0 } },
-        { "Smashed",   { 1, 1, 1, 1.0f,   1.0f,      0.0f,   0.0f,      0.286f,    0 } },
-        { "Presence",  { 1, 1, 1, 0.675f, 1.0f,      0.15f,  0.226667f, 0.396f,    0 } },
-        { "Subtle",    { 1, 1, 1, 0.685f, 0.175001f, 0.45f,  0.566666f, 0.366f,    0 } },
+        { "Default", { 1, 1, 1, 0.5f, 0.0f, 0.5f, 0.5f, 0.611f, 0 } },
+        { "GainRider", { 1, 1, 1, 0.62f, 0.19f, 0.485f, 0.36f, 0.467667f, 0 } },
+        { "Tight", { 1, 1, 1, 0.79f, 0.44f, 0.18f, 0.195f, 0.251f, 0 } },
+        { "Punchy", { 1, 1, 1, 1.0f, 0.58f, 0.265f, 0.09667f, 0.201f, 0 } },
+        { "Smashed", { 1, 1, 1, 1.0f, 1.0f, 0.0f, 0.0f, 0.286f, 0 } },
+        { "Presence", { 1, 1, 1, 0.675f, 1.0f, 0.15f, 0.226667f, 0.396f, 0 } },
+        { "Subtle", { 1, 1, 1, 0.685f, 0.175001f, 0.45f, 0.566666f, 0.366f, 0 } },
     };
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "processor/ParameterLink.h"
 
 #include "processor/HostNotifiedChange.h"
@@ -50,10 +51,10 @@ void ParameterLink::parameterChanged (const juce::String& parameterID, float new
 
     switch (mode)
     {
-        case sameDelta:     target = (normalised - oldValue) + partnerValue; break;
+        case sameDelta: target = (normalised - oldValue) + partnerValue; break;
         case oppositeDelta: target = partnerValue - (normalised - oldValue); break;
         case sameValue:
-        default:            target = normalised; break;
+        default: target = normalised; break;
     }
 
     lastValues[side] = normalised;

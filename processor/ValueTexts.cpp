@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "processor/ValueTexts.h"
 
 #include <cmath>
@@ -33,11 +34,11 @@ namespace
         return { points, (int) numPoints - 1, step };
     }
 
-    constexpr PointTable gainTable    = makeTable (gainPoints, 1.0 / 12.0);
-    constexpr PointTable ratioTable   = makeTable (ratioPoints, 0.125);
-    constexpr PointTable attackTable  = makeTable (attackPoints, 0.1);
+    constexpr PointTable gainTable = makeTable (gainPoints, 1.0 / 12.0);
+    constexpr PointTable ratioTable = makeTable (ratioPoints, 0.125);
+    constexpr PointTable attackTable = makeTable (attackPoints, 0.1);
     constexpr PointTable releaseTable = makeTable (releasePoints, 0.1);
-    constexpr PointTable outputTable  = makeTable (outputPoints, 0.1);
+    constexpr PointTable outputTable = makeTable (outputPoints, 0.1);
 
     constexpr int dbWidth = 5;
     constexpr int ratioWidth = 3;
@@ -51,9 +52,9 @@ namespace
 
         // A value that is not a number has no place in the table; show the lowest point.
         const double pos = std::isnan (widened) ? 0.0
-                         : widened < 0.0       ? 0.0
-                         : widened > 1.0       ? (double) last
-                                               : widened * last;
+            : widened < 0.0                     ? 0.0
+            : widened > 1.0                     ? (double) last
+                                                : widened * last;
 
         const auto i = (int) pos;
         const auto j = std::min (i, last - 1) + 1;
@@ -63,7 +64,8 @@ namespace
     // Fixed-point text of x with the given decimals, cut (never rounded) to width characters.
     juce::String fixedText (double x, int decimals, int width)
     {
-        const auto scale = decimals == 1 ? 10.0 : decimals == 2 ? 100.0 : 1.0;
+        const auto scale = decimals == 1 ? 10.0 : decimals == 2 ? 100.0
+                                                                : 1.0;
         const auto n = (int32_t) std::round (scale * x); // half away from zero
 
         auto digits = juce::String (std::llabs ((long long) n));
@@ -72,7 +74,7 @@ namespace
             digits = "0" + digits;
 
         auto text = digits.substring (0, digits.length() - decimals) + "."
-                  + digits.substring (digits.length() - decimals);
+            + digits.substring (digits.length() - decimals);
 
         if (n < 0)
             text = "-" + text;
@@ -135,10 +137,10 @@ juce::String outputValueToText (float value, int)
     return fixedText (interpolate (outputTable, value), twoDecimals, dbWidth) + " dB";
 }
 
-float gainTextToValue (const juce::String& text)    { return textToValue (gainTable, text); }
-float ratioTextToValue (const juce::String& text)   { return textToValue (ratioTable, text); }
-float attackTextToValue (const juce::String& text)  { return textToValue (attackTable, text); }
+float gainTextToValue (const juce::String& text) { return textToValue (gainTable, text); }
+float ratioTextToValue (const juce::String& text) { return textToValue (ratioTable, text); }
+float attackTextToValue (const juce::String& text) { return textToValue (attackTable, text); }
 float releaseTextToValue (const juce::String& text) { return textToValue (releaseTable, text); }
-float outputTextToValue (const juce::String& text)  { return textToValue (outputTable, text); }
+float outputTextToValue (const juce::String& text) { return textToValue (outputTable, text); }
 
 } // namespace VTA

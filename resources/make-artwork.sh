@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws resources/images/*.png and resources/preview/*.png with our generator.
 # Needs JUCE 7 and fonts-urw-base35; the build tree defaults to a temporary folder.
 set -eu

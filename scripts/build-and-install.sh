@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the VST 2 module in Release, installs it into ~/.vst/ and shows what a host sees.
 #   build-and-install.sh [--windows]
 # With --windows it also cross-builds the 64-bit and 32-bit Windows modules into

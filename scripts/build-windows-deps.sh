@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds static libpng and libjpeg for one Windows architecture from Debian's own source
 # packages (Debian ships no MinGW builds of them), into a prefix inside the build tree.
 #   build-windows-deps.sh TOOLCHAIN_FILE SOURCE_DIR BUILD_DIR PREFIX

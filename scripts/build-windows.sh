@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the 64-bit and 32-bit Windows VST 2 modules with Debian's MinGW-w64 into
 # build/windows/x64 and build/windows/x86; with --tests also the Windows test host programs
 # and the engine's golden-output tests.

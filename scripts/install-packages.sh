@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that the build and the tests need; quick when all are there.
 # With --windows also the MinGW-w64 cross compilers, Wine (64 and 32 bit) and what the
 # Windows build takes from Debian's source packages (a deb-src entry is added if none exists).
@@ -15,6 +16,7 @@ packages=(
     fonts-urw-base35 fonts-adf-universalis
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    clang-format
 )
 
 # The posix-thread compilers: the win32-thread ones lack std::mutex, which JUCE needs. Without

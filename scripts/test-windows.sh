@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds both Windows DLLs with their test host and runs the host tests through each DLL
 # under Wine, between two runs of the Linux module's cross-build cases, so that chunks and
 # rendered audio are compared in both directions. Run by test.sh after the Linux suites.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test, once normally and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the module included, so the host tests load a checked build),
 # then the engine, processor and host tests under ThreadSanitizer (the module again included),
@@ -37,6 +38,13 @@ run_suite() {
     echo "== $(basename "$build"): tests"
     (cd "$build" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --parallel "$jobs")
 }
+
+# Every C++ source of ours keeps the one format of .clang-format (FST's forwarding headers are
+# FST's layout); an unformatted file ends the run before anything builds.
+echo "== format"
+find "$root"/dsp "$root"/processor "$root"/editor "$root"/plugin "$root"/resources/artgen "$root"/tests "$root"/bench \
+    \( -name '*.cpp' -o -name '*.h' \) -not -path "$root/plugin/vst2sdk/*" -print0 \
+    | xargs -0 clang-format --dry-run --Werror
 
 run_suite test "$root/build/test"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \

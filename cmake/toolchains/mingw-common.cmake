@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the MinGW-w64 toolchain files; expects KQ3_MINGW_TRIPLE.
 set(CMAKE_SYSTEM_NAME Windows)
 

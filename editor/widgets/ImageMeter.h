@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "editor/widgets/Meter.h"
@@ -17,7 +18,7 @@ public:
     // The frame paint() draws for the current value.
     int currentFrame() const;
 
-    bool inverted = false;   // counts frames from the end of the strip
+    bool inverted = false; // counts frames from the end of the strip
     juce::Image filmStrip;
     int numFrames = 1;
     int frameWidth = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -25,7 +26,7 @@ public:
     std::function<void()> onRightMouseDown;
     std::function<void()> onRightMouseUp;
 
-    juce::Rectangle<int> initialBounds;   // its size is the size each frame is drawn at
+    juce::Rectangle<int> initialBounds; // its size is the size each frame is drawn at
 
     bool snapEnabled = false;
     juce::Array<double> snapValues;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,7 +23,7 @@ public:
     virtual void setValue (double newValue);
 
     std::function<juce::String (double)> valueToText;
-    juce::Label* label = nullptr;    // written to, not owned
+    juce::Label* label = nullptr; // written to, not owned
     double value = 0.0;
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,7 +27,7 @@ public:
     // Through the Button's own painting, which also ends the down state of a triggerClick().
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-    bool inverted = false;   // swaps which row shows "on"
+    bool inverted = false; // swaps which row shows "on"
     std::function<void()> onDoubleClick;
     juce::Image filmStrip;
     int frameWidth = 0;

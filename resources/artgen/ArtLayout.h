@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
@@ -20,18 +21,18 @@ struct ControlPlace
     juce::Rectangle<int> bounds;
 };
 
-inline const juce::Rectangle<int> powerBounds   { 30, 33, 88, 51 };
-inline const juce::Rectangle<int> limitBounds   { 157, 30, 40, 40 };
-inline const juce::Rectangle<int> linkBounds    { 194, 30, 40, 40 };
-inline const juce::Rectangle<int> extScBounds   { 728, 30, 40, 40 };
-inline const juce::Rectangle<int> gainBounds    { 242, 33, 74, 74 };
-inline const juce::Rectangle<int> ratioBounds   { 345, 33, 74, 74 };
-inline const juce::Rectangle<int> attackBounds  { 447, 33, 74, 74 };
+inline const juce::Rectangle<int> powerBounds { 30, 33, 88, 51 };
+inline const juce::Rectangle<int> limitBounds { 157, 30, 40, 40 };
+inline const juce::Rectangle<int> linkBounds { 194, 30, 40, 40 };
+inline const juce::Rectangle<int> extScBounds { 728, 30, 40, 40 };
+inline const juce::Rectangle<int> gainBounds { 242, 33, 74, 74 };
+inline const juce::Rectangle<int> ratioBounds { 345, 33, 74, 74 };
+inline const juce::Rectangle<int> attackBounds { 447, 33, 74, 74 };
 inline const juce::Rectangle<int> releaseBounds { 549, 33, 74, 74 };
-inline const juce::Rectangle<int> outputBounds  { 649, 33, 74, 74 };
+inline const juce::Rectangle<int> outputBounds { 649, 33, 74, 74 };
 inline const juce::Rectangle<int> grMeterBounds { 770, 52, 110, 29 };
 inline const juce::Rectangle<int> thMeterBounds { 880, 52, 27, 30 };
-inline const juce::Rectangle<int> aboutArea     { 925, 10, 100, 100 };
+inline const juce::Rectangle<int> aboutArea { 925, 10, 100, 100 };
 
 constexpr int editorWidth = 1040;
 constexpr int panelHeight = 119;

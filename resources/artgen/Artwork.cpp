@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Artwork.h"
 
 #include "ArtLayout.h"
@@ -12,22 +13,22 @@ namespace
     using juce::Colour;
 
     // One palette for every picture: graphite panel, warm amber light.
-    const Colour panelTop       { 0xff2b2d32 };
-    const Colour panelBottom    { 0xff18191c };
-    const Colour engraveText    { 0xffc3c8cf };
-    const Colour dimText        { 0xff7d838c };
-    const Colour groove         { 0xff0b0c0e };
-    const Colour accent         { 0xffffa53c };
-    const Colour accentHot      { 0xffffd9a0 };
-    const Colour accentDeep     { 0xff6b3a0c };
-    const Colour warning        { 0xffff4a36 };
-    const Colour ledOff         { 0xff34291d };
+    const Colour panelTop { 0xff2b2d32 };
+    const Colour panelBottom { 0xff18191c };
+    const Colour engraveText { 0xffc3c8cf };
+    const Colour dimText { 0xff7d838c };
+    const Colour groove { 0xff0b0c0e };
+    const Colour accent { 0xffffa53c };
+    const Colour accentHot { 0xffffd9a0 };
+    const Colour accentDeep { 0xff6b3a0c };
+    const Colour warning { 0xffff4a36 };
+    const Colour ledOff { 0xff34291d };
 
     constexpr float pi = juce::MathConstants<float>::pi;
 
     // The knob's travel: 135 degrees either side of twelve o'clock.
     constexpr float sweepStart = -0.75f * pi;
-    constexpr float sweepEnd   =  0.75f * pi;
+    constexpr float sweepEnd = 0.75f * pi;
 
     juce::Point<float> polar (juce::Point<float> centre, float radius, float angle)
     {
@@ -59,14 +60,11 @@ namespace
         for (int pass = 3; pass >= 1; --pass)
         {
             g.setColour (colour.withAlpha (0.07f * (float) (4 - pass)));
-            g.strokePath (path, juce::PathStrokeType (width + 5.0f * (float) pass,
-                                                      juce::PathStrokeType::curved,
-                                                      juce::PathStrokeType::rounded));
+            g.strokePath (path, juce::PathStrokeType (width + 5.0f * (float) pass, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
 
         g.setColour (colour);
-        g.strokePath (path, juce::PathStrokeType (width, juce::PathStrokeType::curved,
-                                                  juce::PathStrokeType::rounded));
+        g.strokePath (path, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
     void glowFill (juce::Graphics& g, juce::Rectangle<float> r, float corner, Colour colour, float spread)
@@ -139,10 +137,10 @@ namespace
 
 Artwork::Artwork (const juce::File& fontFolder)
 {
-    bold    = loadFace (fontFolder, "NimbusSans-Bold.otf");
+    bold = loadFace (fontFolder, "NimbusSans-Bold.otf");
     regular = loadFace (fontFolder, "NimbusSans-Regular.otf");
-    demi    = loadFace (fontFolder, "URWGothic-Demi.otf");
-    book    = loadFace (fontFolder, "URWGothic-Book.otf");
+    demi = loadFace (fontFolder, "URWGothic-Demi.otf");
+    book = loadFace (fontFolder, "URWGothic-Book.otf");
 }
 
 juce::Font Artwork::labelFont (float height) const { return faceFont (bold, height, 0.14f); }
@@ -251,8 +249,7 @@ void Artwork::paintKnobTicks (juce::Graphics& g, juce::Rectangle<float> knobArea
 
     // The face draws its infinity sign small, so that one gets a larger size.
     const auto small = labelFont (15.0f).withExtraKerningFactor (0.04f);
-    const auto fontFor = [&small] (const juce::String& text)
-    {
+    const auto fontFor = [&small] (const juce::String& text) {
         return text.containsChar ((juce::juce_wchar) 0x221e) ? small.withHeight (24.0f) : small;
     };
 
@@ -286,8 +283,7 @@ juce::Image Artwork::background() const
     }
 
     const auto labels = labelFont (19.0f);
-    const auto labelRow = [] (juce::Rectangle<int> bounds)
-    {
+    const auto labelRow = [] (juce::Rectangle<int> bounds) {
         const auto r = art (bounds);
         return juce::Rectangle<float> (r.getX() - 20.0f, 32.0f, r.getWidth() + 40.0f, 24.0f);
     };
@@ -303,13 +299,19 @@ juce::Image Artwork::background() const
     paintEngraved (g, "LINK", labelRow (linkBounds), labels, juce::Justification::centred, engraveText);
     paintEngraved (g, "EXT SC", labelRow (extScBounds), labels, juce::Justification::centred, engraveText);
 
-    struct KnobLegend { juce::Rectangle<int> bounds; const char* name; KnobScale scale; juce::String lo, mid, hi; };
+    struct KnobLegend
+    {
+        juce::Rectangle<int> bounds;
+        const char* name;
+        KnobScale scale;
+        juce::String lo, mid, hi;
+    };
     const KnobLegend knobs[] = {
-        { gainBounds,    "GAIN",    KnobScale::bipolar,  "-36",   "", "+36" },
-        { ratioBounds,   "RATIO",   KnobScale::unipolar, "2:1",   "", juce::CharPointer_UTF8 ("\xe2\x88\x9e") },
-        { attackBounds,  "ATTACK",  KnobScale::unipolar, "0.2",   "", "20 ms" },
-        { releaseBounds, "RELEASE", KnobScale::unipolar, "0.1",   "", "2 s" },
-        { outputBounds,  "OUTPUT",  KnobScale::unipolar, juce::CharPointer_UTF8 ("-\xe2\x88\x9e"), "", "+18" },
+        { gainBounds, "GAIN", KnobScale::bipolar, "-36", "", "+36" },
+        { ratioBounds, "RATIO", KnobScale::unipolar, "2:1", "", juce::CharPointer_UTF8 ("\xe2\x88\x9e") },
+        { attackBounds, "ATTACK", KnobScale::unipolar, "0.2", "", "20 ms" },
+        { releaseBounds, "RELEASE", KnobScale::unipolar, "0.1", "", "2 s" },
+        { outputBounds, "OUTPUT", KnobScale::unipolar, juce::CharPointer_UTF8 ("-\xe2\x88\x9e"), "", "+18" },
     };
 
     for (const auto& k : knobs)
@@ -343,7 +345,6 @@ juce::Image Artwork::background() const
         paintEngraved (g, text, juce::Rectangle<float> (x - 20.0f, housing.getBottom() + 7.0f, 40.0f, 16.0f),
                        scaleFont, juce::Justification::centred, dimText.brighter (0.3f));
     }
-
 
     // Nameplate in the About click area.
     const auto plate = art (aboutArea);

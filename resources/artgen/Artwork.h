@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
@@ -13,13 +14,22 @@ public:
     // fontFolder holds the OpenType faces the art is lettered with.
     explicit Artwork (const juce::File& fontFolder);
 
-    enum class KnobScale { unipolar, bipolar };
+    enum class KnobScale
+    {
+        unipolar,
+        bipolar
+    };
 
     juce::Image background() const;
     juce::Image about() const;
     juce::Image knobStrip (KnobScale scale) const;
     juce::Image powerSwitch() const;
-    enum class ButtonIcon { limit, link, sidechain };
+    enum class ButtonIcon
+    {
+        limit,
+        link,
+        sidechain
+    };
     juce::Image toggleButton (ButtonIcon icon, int numColumns) const;
     juce::Image gainReductionMeter() const;
     juce::Image thresholdMeter() const;

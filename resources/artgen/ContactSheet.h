@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
@@ -17,7 +18,7 @@ public:
         juce::String name;
         juce::Image image;
         int rows = 1, columns = 1;
-        float scale = 1.0f;     // size in the sheet relative to the image's pixels
+        float scale = 1.0f; // size in the sheet relative to the image's pixels
     };
 
     void add (Strip strip) { strips.push_back (std::move (strip)); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the editor's pictures as PNG files, plus a contact sheet of every strip's frames
 // and a preview of the editor composed from them. Run it through resources/make-artwork.sh.
 
@@ -11,29 +12,29 @@
 
 namespace
 {
-    bool writePng (const juce::Image& image, const juce::File& file)
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+
+    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
     {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-
-        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
-        {
-            std::cerr << "cannot write " << file.getFullPathName() << "\n";
-            return false;
-        }
-
-        std::cout << file.getFileName() << "  " << image.getWidth() << " x " << image.getHeight() << "\n";
-        return true;
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        return false;
     }
 
-    // Draws cell (column, row) of a strip into the editor-sized picture at art-scale bounds.
-    void placeCell (juce::Graphics& g, const juce::Image& strip, int rows, int columns, int row, int column,
-                    juce::Rectangle<int> editorBounds)
-    {
-        const auto fw = strip.getWidth() / columns, fh = strip.getHeight() / rows;
-        const auto r = VTA::Art::art (editorBounds).toNearestInt();
-        g.drawImage (strip, r.getX(), r.getY(), r.getWidth(), r.getHeight(), column * fw, row * fh, fw, fh);
-    }
+    std::cout << file.getFileName() << "  " << image.getWidth() << " x " << image.getHeight() << "\n";
+    return true;
+}
+
+// Draws cell (column, row) of a strip into the editor-sized picture at art-scale bounds.
+void placeCell (juce::Graphics& g, const juce::Image& strip, int rows, int columns, int row, int column,
+                juce::Rectangle<int> editorBounds)
+{
+    const auto fw = strip.getWidth() / columns, fh = strip.getHeight() / rows;
+    const auto r = VTA::Art::art (editorBounds).toNearestInt();
+    g.drawImage (strip, r.getX(), r.getY(), r.getWidth(), r.getHeight(), column * fw, row * fh, fw, fh);
+}
 } // namespace
 
 int main (int argc, char* argv[])

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AllocationCounter.h"
 
 #include <atomic>
@@ -6,33 +7,33 @@
 
 namespace
 {
-    std::atomic<std::size_t> allocationCount { 0 };
-    std::atomic<long long> liveCount { 0 };
-    std::atomic<long long> allowedBeforeFailure { -1 };
+std::atomic<std::size_t> allocationCount { 0 };
+std::atomic<long long> liveCount { 0 };
+std::atomic<long long> allowedBeforeFailure { -1 };
 
-    void* allocate (std::size_t size)
+void* allocate (std::size_t size)
+{
+    if (allowedBeforeFailure.load (std::memory_order_relaxed) >= 0
+        && allowedBeforeFailure.fetch_sub (1, std::memory_order_relaxed) == 0)
     {
-        if (allowedBeforeFailure.load (std::memory_order_relaxed) >= 0
-            && allowedBeforeFailure.fetch_sub (1, std::memory_order_relaxed) == 0)
-        {
-            allowedBeforeFailure.store (-1);
-            throw std::bad_alloc();
-        }
-        void* p = std::malloc (size == 0 ? 1 : size);
-        if (p == nullptr)
-            throw std::bad_alloc();
-        allocationCount.fetch_add (1, std::memory_order_relaxed);
-        liveCount.fetch_add (1, std::memory_order_relaxed);
-        return p;
+        allowedBeforeFailure.store (-1);
+        throw std::bad_alloc();
     }
+    void* p = std::malloc (size == 0 ? 1 : size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    allocationCount.fetch_add (1, std::memory_order_relaxed);
+    liveCount.fetch_add (1, std::memory_order_relaxed);
+    return p;
+}
 
-    void release (void* p) noexcept
-    {
-        if (p == nullptr)
-            return;
-        liveCount.fetch_sub (1, std::memory_order_relaxed);
-        std::free (p);
-    }
+void release (void* p) noexcept
+{
+    if (p == nullptr)
+        return;
+    liveCount.fetch_sub (1, std::memory_order_relaxed);
+    std::free (p);
+}
 }
 
 std::size_t AllocationCounter::allocations() noexcept { return allocationCount.load(); }
@@ -43,11 +44,25 @@ void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void operator delete (void* p) noexcept { release (p); }
 void operator delete[] (void* p) noexcept { release (p); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -7,19 +8,19 @@ using namespace EngineHarness;
 
 namespace
 {
-    Channels fourChannels (int length)
-    {
-        return { noise (length, 1.0, 21), noise (length, 1.0, 22), noise (length, 1.0, 23), noise (length, 1.0, 24) };
-    }
+Channels fourChannels (int length)
+{
+    return { noise (length, 1.0, 21), noise (length, 1.0, 22), noise (length, 1.0, 23), noise (length, 1.0, 24) };
+}
 
-    template <typename Sample>
-    void expectDelayedBy32 (const Channels& out, const Channels& in, size_t firstSample = 0)
-    {
-        for (int c = 0; c < 2; ++c)
-            for (size_t k = firstSample; k < out[c].size(); ++k)
-                ASSERT_EQ (out[c][k], k < 32 ? 0.0 : static_cast<double> (static_cast<Sample> (in[c][k - 32])))
-                    << "channel " << c << " sample " << k;
-    }
+template <typename Sample>
+void expectDelayedBy32 (const Channels& out, const Channels& in, size_t firstSample = 0)
+{
+    for (int c = 0; c < 2; ++c)
+        for (size_t k = firstSample; k < out[c].size(); ++k)
+            ASSERT_EQ (out[c][k], k < 32 ? 0.0 : static_cast<double> (static_cast<Sample> (in[c][k - 32])))
+                << "channel " << c << " sample " << k;
+}
 }
 
 template <typename Sample>

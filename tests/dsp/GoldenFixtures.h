@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Short fixed signals and settings whose engine output is pinned in GoldenTables.inc. The
@@ -12,186 +13,183 @@
 
 namespace GoldenFixtures
 {
-    using EngineHarness::Channels;
+using EngineHarness::Channels;
 
-    constexpr double rates[] = { 44100.0, 96000.0, 192000.0 }; // 4x, 2x and 1x
-    constexpr int numRates = 3;
-    constexpr int length = 4096; // host samples per fixture
-    constexpr int blockLength = 256;
-    constexpr int maxOutputs = 2;
+constexpr double rates[] = { 44100.0, 96000.0, 192000.0 }; // 4x, 2x and 1x
+constexpr int numRates = 3;
+constexpr int length = 4096; // host samples per fixture
+constexpr int blockLength = 256;
+constexpr int maxOutputs = 2;
 
-    // Samples pinned one by one: the start, around the latency, then spread over the run.
-    constexpr int pinnedSamples[] = { 0, 1, 31, 32, 33, 34, 35, 36, 40, 48, 64, 96, 128, 200, 300, 450,
-                                      600, 800, 1000, 1300, 1600, 2000, 2400, 2800, 3200, 3600, 4000, 4095 };
-    constexpr int numPinned = static_cast<int> (sizeof (pinnedSamples) / sizeof (pinnedSamples[0]));
+// Samples pinned one by one: the start, around the latency, then spread over the run.
+constexpr int pinnedSamples[] = { 0, 1, 31, 32, 33, 34, 35, 36, 40, 48, 64, 96, 128, 200, 300, 450,
+                                  600, 800, 1000, 1300, 1600, 2000, 2400, 2800, 3200, 3600, 4000, 4095 };
+constexpr int numPinned = static_cast<int> (sizeof (pinnedSamples) / sizeof (pinnedSamples[0]));
 
-    // Filter taps pinned per rate (the up-sampling index is phase * 33 + tap).
-    constexpr int pinnedUpTaps[] = { 0, 5, 16, 17, 32, 33, 49, 66, 82, 99, 115, 131 };
-    constexpr int pinnedDownTaps[] = { 0, 1, 7, 16, 31, 32, 33, 47, 64, 65, 100, 128 };
-    constexpr int numPinnedTaps = 12;
+// Filter taps pinned per rate (the up-sampling index is phase * 33 + tap).
+constexpr int pinnedUpTaps[] = { 0, 5, 16, 17, 32, 33, 49, 66, 82, 99, 115, 131 };
+constexpr int pinnedDownTaps[] = { 0, 1, 7, 16, 31, 32, 33, 47, 64, 65, 100, 128 };
+constexpr int numPinnedTaps = 12;
 
-    struct Setting
-    {
-        int slot;
-        float value;
+struct Setting
+{
+    int slot;
+    float value;
+};
+
+enum class Signal
+{
+    impulse, // one click per main channel
+    step, // the main channels jump to a steady level
+    burst, // a loud tone that starts at once and decays
+    sideNoise, // a quiet tone on the main channels, loud noise on the side-chain
+    music // two tones with a slow level swing
+};
+
+struct Fixture
+{
+    const char* name;
+    Signal signal;
+    int numInputs;
+    int numOutputs;
+    std::vector<Setting> settings; // sent after the prepare, so they glide in
+    std::vector<Setting> halfwaySettings; // sent between the two halves of the run
+};
+
+// Slots: 0 Power, 1 Limit, 2 Link, 3 Gain, 4 Ratio, 5 Attack, 6 Release, 7 Output, 8 Ext SC.
+inline const std::vector<Fixture>& fixtures()
+{
+    static const std::vector<Fixture> all = {
+        { "Impulse", Signal::impulse, 4, 2, { { 3, 0.75f } }, {} },
+        { "Step", Signal::step, 4, 2, { { 3, 0.8f }, { 4, 0.6f } }, {} },
+        { "LoudBurst", Signal::burst, 4, 2, { { 3, 0.7f }, { 6, 0.1f }, { 5, 0.3f } }, {} },
+        { "SideChainNoiseLinkOff", Signal::sideNoise, 4, 2, { { 8, 1.0f }, { 2, 0.0f }, { 3, 0.9f } }, {} },
+        { "ExtScOnHalfway", Signal::sideNoise, 4, 2, { { 2, 0.0f }, { 3, 0.9f } }, { { 8, 1.0f } } },
+        { "LimitOff", Signal::music, 4, 2, { { 1, 0.0f }, { 3, 0.9f }, { 4, 0.8f } }, {} },
+        { "PowerGlide", Signal::music, 4, 2, { { 3, 0.8f } }, { { 0, 0.0f } } },
+        // Factory program settings: Punchy in mono, Smashed without a side-chain.
+        { "PunchyMono", Signal::music, 1, 1, { { 3, 1.0f }, { 4, 0.58f }, { 5, 0.265f }, { 6, 0.09667f }, { 7, 0.201f } }, {} },
+        { "SmashedNoSideChain", Signal::burst, 2, 2, { { 3, 1.0f }, { 4, 1.0f }, { 5, 0.0f }, { 6, 0.0f }, { 7, 0.286f } }, {} },
     };
+    return all;
+}
 
-    enum class Signal
+inline Channels makeInput (const Fixture& f, double rate)
+{
+    using namespace EngineHarness;
+    Channels in = silence (f.numInputs, length);
+    const double twoPi = 6.283185307179586;
+    for (int c = 0; c < f.numInputs; ++c)
     {
-        impulse,     // one click per main channel
-        step,        // the main channels jump to a steady level
-        burst,       // a loud tone that starts at once and decays
-        sideNoise,   // a quiet tone on the main channels, loud noise on the side-chain
-        music        // two tones with a slow level swing
-    };
-
-    struct Fixture
-    {
-        const char* name;
-        Signal signal;
-        int numInputs;
-        int numOutputs;
-        std::vector<Setting> settings;      // sent after the prepare, so they glide in
-        std::vector<Setting> halfwaySettings; // sent between the two halves of the run
-    };
-
-    // Slots: 0 Power, 1 Limit, 2 Link, 3 Gain, 4 Ratio, 5 Attack, 6 Release, 7 Output, 8 Ext SC.
-    inline const std::vector<Fixture>& fixtures()
-    {
-        static const std::vector<Fixture> all = {
-            { "Impulse", Signal::impulse, 4, 2, { { 3, 0.75f } }, {} },
-            { "Step", Signal::step, 4, 2, { { 3, 0.8f }, { 4, 0.6f } }, {} },
-            { "LoudBurst", Signal::burst, 4, 2, { { 3, 0.7f }, { 6, 0.1f }, { 5, 0.3f } }, {} },
-            { "SideChainNoiseLinkOff", Signal::sideNoise, 4, 2, { { 8, 1.0f }, { 2, 0.0f }, { 3, 0.9f } }, {} },
-            { "ExtScOnHalfway", Signal::sideNoise, 4, 2, { { 2, 0.0f }, { 3, 0.9f } }, { { 8, 1.0f } } },
-            { "LimitOff", Signal::music, 4, 2, { { 1, 0.0f }, { 3, 0.9f }, { 4, 0.8f } }, {} },
-            { "PowerGlide", Signal::music, 4, 2, { { 3, 0.8f } }, { { 0, 0.0f } } },
-            // Factory program settings: Punchy in mono, Smashed without a side-chain.
-            { "PunchyMono", Signal::music, 1, 1,
-              { { 3, 1.0f }, { 4, 0.58f }, { 5, 0.265f }, { 6, 0.09667f }, { 7, 0.201f } }, {} },
-            { "SmashedNoSideChain", Signal::burst, 2, 2,
-              { { 3, 1.0f }, { 4, 1.0f }, { 5, 0.0f }, { 6, 0.0f }, { 7, 0.286f } }, {} },
-        };
-        return all;
-    }
-
-    inline Channels makeInput (const Fixture& f, double rate)
-    {
-        using namespace EngineHarness;
-        Channels in = silence (f.numInputs, length);
-        const double twoPi = 6.283185307179586;
-        for (int c = 0; c < f.numInputs; ++c)
+        auto& x = in[static_cast<size_t> (c)];
+        const bool side = c >= f.numOutputs;
+        for (int k = 0; k < length; ++k)
         {
-            auto& x = in[static_cast<size_t> (c)];
-            const bool side = c >= f.numOutputs;
-            for (int k = 0; k < length; ++k)
+            const double t = k / rate;
+            double v = 0.0;
+            switch (f.signal)
             {
-                const double t = k / rate;
-                double v = 0.0;
-                switch (f.signal)
-                {
-                    case Signal::impulse:
-                        v = (! side && k == 10 + 37 * c) ? (c == 0 ? 0.9 : -0.6) : 0.0;
-                        break;
-                    case Signal::step:
-                        v = (! side && k >= 64) ? (c == 0 ? 0.8 : 0.45) : 0.0;
-                        break;
-                    case Signal::burst:
-                        v = side ? 0.0 : 3.0 * std::exp (-t / 0.008) * std::sin (twoPi * (900.0 + 250.0 * c) * t);
-                        break;
-                    case Signal::sideNoise:
-                        v = side ? 0.0 : 0.2 * std::sin (twoPi * (500.0 + 120.0 * c) * t);
-                        break;
-                    case Signal::music:
-                        v = (1.2 + std::sin (twoPi * 15.0 * t)) * (std::sin (twoPi * (220.0 + 110.0 * c) * t)
-                                                                   + 0.3 * std::sin (twoPi * 3100.0 * t));
-                        break;
-                }
-                x[static_cast<size_t> (k)] = v;
+                case Signal::impulse:
+                    v = (! side && k == 10 + 37 * c) ? (c == 0 ? 0.9 : -0.6) : 0.0;
+                    break;
+                case Signal::step:
+                    v = (! side && k >= 64) ? (c == 0 ? 0.8 : 0.45) : 0.0;
+                    break;
+                case Signal::burst:
+                    v = side ? 0.0 : 3.0 * std::exp (-t / 0.008) * std::sin (twoPi * (900.0 + 250.0 * c) * t);
+                    break;
+                case Signal::sideNoise:
+                    v = side ? 0.0 : 0.2 * std::sin (twoPi * (500.0 + 120.0 * c) * t);
+                    break;
+                case Signal::music:
+                    v = (1.2 + std::sin (twoPi * 15.0 * t)) * (std::sin (twoPi * (220.0 + 110.0 * c) * t) + 0.3 * std::sin (twoPi * 3100.0 * t));
+                    break;
             }
+            x[static_cast<size_t> (k)] = v;
         }
-        if (f.signal == Signal::sideNoise)
-            for (int c = f.numOutputs; c < f.numInputs; ++c)
-                in[static_cast<size_t> (c)] = noise (length, c == f.numOutputs ? 2.5 : 0.8, 17u + static_cast<unsigned> (c));
-        return in;
+    }
+    if (f.signal == Signal::sideNoise)
+        for (int c = f.numOutputs; c < f.numInputs; ++c)
+            in[static_cast<size_t> (c)] = noise (length, c == f.numOutputs ? 2.5 : 0.8, 17u + static_cast<unsigned> (c));
+    return in;
+}
+
+// Whole-output summary: means, so that the tolerance of one sample holds for them too.
+struct Summary
+{
+    double mean = 0.0;
+    double meanAbs = 0.0;
+    double meanSquare = 0.0;
+    double weightedMean = 0.0; // each sample weighted by a fixed pseudo-random +-1
+    double peak = 0.0;
+};
+
+inline Summary summarise (const std::vector<double>& s)
+{
+    Summary r;
+    unsigned state = 12345u;
+    for (double x : s)
+    {
+        state = state * 1664525u + 1013904223u;
+        const double w = (state >> 31) != 0 ? 1.0 : -1.0;
+        r.mean += x;
+        r.meanAbs += std::fabs (x);
+        r.meanSquare += x * x;
+        r.weightedMean += w * x;
+        r.peak = std::fmax (r.peak, std::fabs (x));
+    }
+    const double n = static_cast<double> (s.size());
+    r.mean /= n;
+    r.meanAbs /= n;
+    r.meanSquare /= n;
+    r.weightedMean /= n;
+    return r;
+}
+
+struct Result
+{
+    Channels outputs;
+    double releaseState[maxOutputs] = {};
+    double controlState[maxOutputs] = {};
+    double gainState[maxOutputs] = {};
+    double meters[2] = {};
+};
+
+// Runs a fixture on a fresh engine the way the processor does: prepare, then the settings
+// before the first block (so they glide from the start values), in blocks of 256.
+template <typename Sample, typename Configure>
+Result run (const Fixture& f, double rate, Configure&& configure)
+{
+    VTA::KQ3TarnixDsp dsp (nullptr);
+    configure (dsp);
+    dsp.prepare (rate, blockLength, f.numInputs, f.numOutputs);
+    for (const Setting& s : f.settings)
+        dsp.setParameter (s.slot, s.value);
+
+    const Channels input = makeInput (f, rate);
+    const int half = length / 2;
+    Channels first, second;
+    for (const auto& ch : input)
+    {
+        first.emplace_back (ch.begin(), ch.begin() + half);
+        second.emplace_back (ch.begin() + half, ch.end());
     }
 
-    // Whole-output summary: means, so that the tolerance of one sample holds for them too.
-    struct Summary
+    Result r;
+    r.outputs = EngineHarness::run<Sample> (dsp, first, f.numOutputs, EngineHarness::fixedBlocks (blockLength));
+    for (const Setting& s : f.halfwaySettings)
+        dsp.setParameter (s.slot, s.value);
+    const Channels rest = EngineHarness::run<Sample> (dsp, second, f.numOutputs, EngineHarness::fixedBlocks (blockLength));
+    for (int c = 0; c < f.numOutputs; ++c)
     {
-        double mean = 0.0;
-        double meanAbs = 0.0;
-        double meanSquare = 0.0;
-        double weightedMean = 0.0; // each sample weighted by a fixed pseudo-random +-1
-        double peak = 0.0;
-    };
-
-    inline Summary summarise (const std::vector<double>& s)
-    {
-        Summary r;
-        unsigned state = 12345u;
-        for (double x : s)
-        {
-            state = state * 1664525u + 1013904223u;
-            const double w = (state >> 31) != 0 ? 1.0 : -1.0;
-            r.mean += x;
-            r.meanAbs += std::fabs (x);
-            r.meanSquare += x * x;
-            r.weightedMean += w * x;
-            r.peak = std::fmax (r.peak, std::fabs (x));
-        }
-        const double n = static_cast<double> (s.size());
-        r.mean /= n;
-        r.meanAbs /= n;
-        r.meanSquare /= n;
-        r.weightedMean /= n;
-        return r;
+        auto& out = r.outputs[static_cast<size_t> (c)];
+        out.insert (out.end(), rest[static_cast<size_t> (c)].begin(), rest[static_cast<size_t> (c)].end());
+        r.releaseState[c] = dsp.releaseState[c];
+        r.controlState[c] = dsp.controlState[c];
+        r.gainState[c] = dsp.gainState[c];
     }
-
-    struct Result
-    {
-        Channels outputs;
-        double releaseState[maxOutputs] = {};
-        double controlState[maxOutputs] = {};
-        double gainState[maxOutputs] = {};
-        double meters[2] = {};
-    };
-
-    // Runs a fixture on a fresh engine the way the processor does: prepare, then the settings
-    // before the first block (so they glide from the start values), in blocks of 256.
-    template <typename Sample, typename Configure>
-    Result run (const Fixture& f, double rate, Configure&& configure)
-    {
-        VTA::KQ3TarnixDsp dsp (nullptr);
-        configure (dsp);
-        dsp.prepare (rate, blockLength, f.numInputs, f.numOutputs);
-        for (const Setting& s : f.settings)
-            dsp.setParameter (s.slot, s.value);
-
-        const Channels input = makeInput (f, rate);
-        const int half = length / 2;
-        Channels first, second;
-        for (const auto& ch : input)
-        {
-            first.emplace_back (ch.begin(), ch.begin() + half);
-            second.emplace_back (ch.begin() + half, ch.end());
-        }
-
-        Result r;
-        r.outputs = EngineHarness::run<Sample> (dsp, first, f.numOutputs, EngineHarness::fixedBlocks (blockLength));
-        for (const Setting& s : f.halfwaySettings)
-            dsp.setParameter (s.slot, s.value);
-        const Channels rest = EngineHarness::run<Sample> (dsp, second, f.numOutputs, EngineHarness::fixedBlocks (blockLength));
-        for (int c = 0; c < f.numOutputs; ++c)
-        {
-            auto& out = r.outputs[static_cast<size_t> (c)];
-            out.insert (out.end(), rest[static_cast<size_t> (c)].begin(), rest[static_cast<size_t> (c)].end());
-            r.releaseState[c] = dsp.releaseState[c];
-            r.controlState[c] = dsp.controlState[c];
-            r.gainState[c] = dsp.gainState[c];
-        }
-        r.meters[0] = dsp.getMeterValue (0);
-        r.meters[1] = dsp.getMeterValue (1);
-        return r;
-    }
+    r.meters[0] = dsp.getMeterValue (0);
+    r.meters[1] = dsp.getMeterValue (1);
+    return r;
+}
 }

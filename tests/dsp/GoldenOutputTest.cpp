@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's output against stored tables of an earlier, checked engine: any change to
 // an equation, a constant or the order of the stages shows here, while a faster way to
 // compute the same thing passes (double within 1e-12, float within 2 units in the last
@@ -16,58 +17,58 @@ using GoldenTables::ChannelRecord;
 
 namespace
 {
-    constexpr double doubleTolerance = 1e-12;
-    constexpr int floatUlps = 2;
-    constexpr int reportedMismatches = 5;
+constexpr double doubleTolerance = 1e-12;
+constexpr int floatUlps = 2;
+constexpr int reportedMismatches = 5;
 
-    // 2 units in the last place of the stored float; near 0, where that is finer than the
-    // double result the float is rounded from may move, the double tolerance (the taps that
-    // sin gives at whole multiples of pi differ between maths libraries by about 1e-19).
-    double floatTolerance (double golden)
+// 2 units in the last place of the stored float; near 0, where that is finer than the
+// double result the float is rounded from may move, the double tolerance (the taps that
+// sin gives at whole multiples of pi differ between maths libraries by about 1e-19).
+double floatTolerance (double golden)
+{
+    const float g = std::fabs (static_cast<float> (golden));
+    const double ulps = floatUlps * static_cast<double> (std::nextafter (g, FLT_MAX) - g);
+    return ulps > doubleTolerance ? ulps : doubleTolerance;
+}
+
+const Fixture* findFixture (const char* name)
+{
+    for (const Fixture& f : fixtures())
+        if (std::string (f.name) == name)
+            return &f;
+    return nullptr;
+}
+
+// Compares one channel and reports the first few differing samples only.
+void expectChannel (const ChannelRecord& g, const Result& r)
+{
+    const auto& out = r.outputs[static_cast<size_t> (g.channel)];
+    int mismatches = 0;
+    for (int i = 0; i < numPinned; ++i)
     {
-        const float g = std::fabs (static_cast<float> (golden));
-        const double ulps = floatUlps * static_cast<double> (std::nextafter (g, FLT_MAX) - g);
-        return ulps > doubleTolerance ? ulps : doubleTolerance;
+        const double got = out[static_cast<size_t> (pinnedSamples[i])];
+        const double tolerance = g.singlePrecision ? floatTolerance (g.pinned[i]) : doubleTolerance;
+        if (! (std::fabs (got - g.pinned[i]) <= tolerance) && mismatches++ < reportedMismatches)
+            ADD_FAILURE() << "sample " << pinnedSamples[i] << ": " << got << ", stored " << g.pinned[i];
     }
+    EXPECT_EQ (mismatches, 0) << "differing pinned samples";
 
-    const Fixture* findFixture (const char* name)
-    {
-        for (const Fixture& f : fixtures())
-            if (std::string (f.name) == name)
-                return &f;
-        return nullptr;
-    }
+    // Per-sample bounds carried over to the means over the run.
+    const double sampleBound = g.singlePrecision ? floatUlps * FLT_EPSILON * g.peak : doubleTolerance;
+    const Summary s = summarise (out);
+    EXPECT_NEAR (s.mean, g.mean, sampleBound);
+    EXPECT_NEAR (s.meanAbs, g.meanAbs, sampleBound);
+    EXPECT_NEAR (s.weightedMean, g.weightedMean, sampleBound);
+    EXPECT_NEAR (s.meanSquare, g.meanSquare, 2.0 * g.peak * sampleBound + sampleBound * sampleBound);
+    EXPECT_NEAR (s.peak, g.peak, sampleBound);
 
-    // Compares one channel and reports the first few differing samples only.
-    void expectChannel (const ChannelRecord& g, const Result& r)
-    {
-        const auto& out = r.outputs[static_cast<size_t> (g.channel)];
-        int mismatches = 0;
-        for (int i = 0; i < numPinned; ++i)
-        {
-            const double got = out[static_cast<size_t> (pinnedSamples[i])];
-            const double tolerance = g.singlePrecision ? floatTolerance (g.pinned[i]) : doubleTolerance;
-            if (! (std::fabs (got - g.pinned[i]) <= tolerance) && mismatches++ < reportedMismatches)
-                ADD_FAILURE() << "sample " << pinnedSamples[i] << ": " << got << ", stored " << g.pinned[i];
-        }
-        EXPECT_EQ (mismatches, 0) << "differing pinned samples";
-
-        // Per-sample bounds carried over to the means over the run.
-        const double sampleBound = g.singlePrecision ? floatUlps * FLT_EPSILON * g.peak : doubleTolerance;
-        const Summary s = summarise (out);
-        EXPECT_NEAR (s.mean, g.mean, sampleBound);
-        EXPECT_NEAR (s.meanAbs, g.meanAbs, sampleBound);
-        EXPECT_NEAR (s.weightedMean, g.weightedMean, sampleBound);
-        EXPECT_NEAR (s.meanSquare, g.meanSquare, 2.0 * g.peak * sampleBound + sampleBound * sampleBound);
-        EXPECT_NEAR (s.peak, g.peak, sampleBound);
-
-        // The states run in double in both precisions; the meters are rounded to float.
-        EXPECT_NEAR (r.releaseState[g.channel], g.releaseState, doubleTolerance);
-        EXPECT_NEAR (r.controlState[g.channel], g.controlState, doubleTolerance);
-        EXPECT_NEAR (r.gainState[g.channel], g.gainState, doubleTolerance);
-        for (int id = 0; id < 2; ++id)
-            EXPECT_NEAR (r.meters[id], g.meters[id], 2.0 * FLT_EPSILON) << "meter " << id;
-    }
+    // The states run in double in both precisions; the meters are rounded to float.
+    EXPECT_NEAR (r.releaseState[g.channel], g.releaseState, doubleTolerance);
+    EXPECT_NEAR (r.controlState[g.channel], g.controlState, doubleTolerance);
+    EXPECT_NEAR (r.gainState[g.channel], g.gainState, doubleTolerance);
+    for (int id = 0; id < 2; ++id)
+        EXPECT_NEAR (r.meters[id], g.meters[id], 2.0 * FLT_EPSILON) << "meter " << id;
+}
 }
 
 TEST (GoldenFilters, PinnedTapsAtEveryRate)

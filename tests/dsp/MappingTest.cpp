@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/KQ3TarnixDsp.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,18 @@ using VTA::KQ3TarnixDsp;
 
 namespace
 {
-    constexpr double rate = 44100.0;
-    constexpr double oversampledRate = 4 * rate;
+constexpr double rate = 44100.0;
+constexpr double oversampledRate = 4 * rate;
 
-    // Time constant back from a one-pole coefficient.
-    double timeConstant (double coeff) { return -1.0 / (std::log (1.0 - coeff) * oversampledRate); }
+// Time constant back from a one-pole coefficient.
+double timeConstant (double coeff) { return -1.0 / (std::log (1.0 - coeff) * oversampledRate); }
 
-    KQ3TarnixDsp* preparedEngine()
-    {
-        auto* dsp = new KQ3TarnixDsp (nullptr);
-        dsp->prepare (rate, 512, 4, 2);
-        return dsp;
-    }
+KQ3TarnixDsp* preparedEngine()
+{
+    auto* dsp = new KQ3TarnixDsp (nullptr);
+    dsp->prepare (rate, 512, 4, 2);
+    return dsp;
+}
 }
 
 struct TargetCase
@@ -164,28 +165,28 @@ TEST (Mapping, TaperReadsOnlyItsElevenPoints)
 
 namespace
 {
-    struct Snapshot
+struct Snapshot
+{
+    bool powerOn;
+    float attack, release;
+    double values[11];
+
+    explicit Snapshot (const KQ3TarnixDsp& d)
+        : powerOn (d.powerOn), attack (d.attackValue), release (d.releaseValue),
+          values { d.targets[0], d.targets[1], d.targets[2], d.targets[3], d.targets[4], d.targets[5],
+                   d.targets[6], d.releaseCoeff, d.releaseCouplingCoeff, d.attackCoeff, d.attackCouplingCoeff }
     {
-        bool powerOn;
-        float attack, release;
-        double values[11];
+    }
 
-        explicit Snapshot (const KQ3TarnixDsp& d)
-            : powerOn (d.powerOn), attack (d.attackValue), release (d.releaseValue),
-              values { d.targets[0], d.targets[1], d.targets[2], d.targets[3], d.targets[4], d.targets[5],
-                       d.targets[6], d.releaseCoeff, d.releaseCouplingCoeff, d.attackCoeff, d.attackCouplingCoeff }
-        {
-        }
-
-        void expectEqual (const Snapshot& o) const
-        {
-            EXPECT_EQ (powerOn, o.powerOn);
-            EXPECT_EQ (attack, o.attack);
-            EXPECT_EQ (release, o.release);
-            for (int i = 0; i < 11; ++i)
-                EXPECT_EQ (values[i], o.values[i]) << i;
-        }
-    };
+    void expectEqual (const Snapshot& o) const
+    {
+        EXPECT_EQ (powerOn, o.powerOn);
+        EXPECT_EQ (attack, o.attack);
+        EXPECT_EQ (release, o.release);
+        for (int i = 0; i < 11; ++i)
+            EXPECT_EQ (values[i], o.values[i]) << i;
+    }
+};
 }
 
 struct IgnoredCase

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/OutputCurve.h"
 
 #include <gtest/gtest.h>
@@ -6,24 +7,24 @@
 
 namespace
 {
-    struct Curve
+struct Curve
+{
+    double c[6] {};
+    double lower = 0.0, upper = 0.0;
+
+    Curve()
     {
-        double c[6] {};
-        double lower = 0.0, upper = 0.0;
-
-        Curve()
-        {
-            VTA::chebyshevToPolynomial (VTA::outputCurveOrder, c);
-            VTA::findPolynomialExtrema (VTA::outputCurveOrder, c, &lower, &upper);
-        }
-
-        double operator() (double x) const { return VTA::evaluateOutputCurve (c, lower, upper, x); }
-    };
-
-    void expectRelative (double actual, double expected, double tolerance)
-    {
-        EXPECT_NEAR (actual, expected, tolerance * std::fabs (expected));
+        VTA::chebyshevToPolynomial (VTA::outputCurveOrder, c);
+        VTA::findPolynomialExtrema (VTA::outputCurveOrder, c, &lower, &upper);
     }
+
+    double operator() (double x) const { return VTA::evaluateOutputCurve (c, lower, upper, x); }
+};
+
+void expectRelative (double actual, double expected, double tolerance)
+{
+    EXPECT_NEAR (actual, expected, tolerance * std::fabs (expected));
+}
 }
 
 TEST (OutputCurve, PowerSeriesCoefficients)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,15 @@ using namespace EngineHarness;
 
 namespace
 {
-    // Enough to drive the detector into clear gain reduction with Gain at 0.8.
-    constexpr double loud = 3.0;
-    constexpr float hotGain = 0.8f;
+// Enough to drive the detector into clear gain reduction with Gain at 0.8.
+constexpr double loud = 3.0;
+constexpr float hotGain = 0.8f;
 
-    Channels stereoWithSideChain (int length, double mainAmplitude, double sideAmplitude, double rate)
-    {
-        return { sine (length, mainAmplitude, 1000.0, rate), sine (length, mainAmplitude, 1300.0, rate),
-                 sine (length, sideAmplitude, 700.0, rate), sine (length, sideAmplitude, 900.0, rate) };
-    }
+Channels stereoWithSideChain (int length, double mainAmplitude, double sideAmplitude, double rate)
+{
+    return { sine (length, mainAmplitude, 1000.0, rate), sine (length, mainAmplitude, 1300.0, rate),
+             sine (length, sideAmplitude, 700.0, rate), sine (length, sideAmplitude, 900.0, rate) };
+}
 }
 
 class PerRate : public ::testing::TestWithParam<double>
@@ -141,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P (
 
 enum class Expect
 {
-    silent,  // the detector hears exact silence: no reduction at all
-    quiet,   // no noticeable reduction
+    silent, // the detector hears exact silence: no reduction at all
+    quiet, // no noticeable reduction
     reduced, // clear reduction
 };
 

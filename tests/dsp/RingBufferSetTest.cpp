@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/RingBufferSet.h"
 
 #include "AllocationCounter.h"
@@ -10,12 +11,12 @@ using VTA::RingBufferSet;
 
 namespace
 {
-    // Renews an empty set into a real one, the way the engine does, and returns it.
-    RingBufferSet* freshSet (int channels, int length)
-    {
-        auto* empty = new RingBufferSet();
-        return empty->renew (channels, length);
-    }
+// Renews an empty set into a real one, the way the engine does, and returns it.
+RingBufferSet* freshSet (int channels, int length)
+{
+    auto* empty = new RingBufferSet();
+    return empty->renew (channels, length);
+}
 }
 
 class RingBufferDelay : public ::testing::TestWithParam<int>

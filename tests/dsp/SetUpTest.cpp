@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AllocationCounter.h"
 #include "dsp/FilterDesign.h"
 #include "dsp/KQ3TarnixDsp.h"
@@ -13,21 +14,21 @@ using VTA::KQ3TarnixDsp;
 
 namespace
 {
-    constexpr double pi = 3.141592653589793;
+constexpr double pi = 3.141592653589793;
 
-    // Corner frequency of a first-order section back from its coefficients:
-    // for both forms, tan(w/2) follows from b0 alone.
-    double lowPassCorner (double b0, double rate) { return 2.0 * std::atan (b0 / (1.0 - b0)) * rate / (2.0 * pi); }
-    double highPassCorner (double b0, double rate) { return 2.0 * std::atan (1.0 / b0 - 1.0) * rate / (2.0 * pi); }
+// Corner frequency of a first-order section back from its coefficients:
+// for both forms, tan(w/2) follows from b0 alone.
+double lowPassCorner (double b0, double rate) { return 2.0 * std::atan (b0 / (1.0 - b0)) * rate / (2.0 * pi); }
+double highPassCorner (double b0, double rate) { return 2.0 * std::atan (1.0 / b0 - 1.0) * rate / (2.0 * pi); }
 }
 
 struct RateCase
 {
     double rate;
     int oversampling;
-    double upCentre;   // phase 0 at the centre
+    double upCentre; // phase 0 at the centre
     double downCentre; // whole filter at the centre
-    double lowPassHz;  // expected corner of the oversampled low-pass
+    double lowPassHz; // expected corner of the oversampled low-pass
 };
 
 class SetUpPerRate : public ::testing::TestWithParam<RateCase>
@@ -129,39 +130,39 @@ TEST (SetUp, OneTimesOversamplingIsAPlainSixteenSampleDelay)
 
 namespace
 {
-    // Moves every parameter away from its default.
-    void sendNonDefaults (KQ3TarnixDsp& dsp)
+// Moves every parameter away from its default.
+void sendNonDefaults (KQ3TarnixDsp& dsp)
+{
+    const float values[9] = { 0.0f, 0.0f, 0.0f, 0.8f, 0.4f, 0.2f, 0.9f, 0.3f, 1.0f };
+    for (int slot = 0; slot < 9; ++slot)
+        dsp.setParameter (slot, values[slot]);
+}
+
+struct ParameterState
+{
+    bool powerOn;
+    float attack, release;
+    double targets[7];
+    double coeffs[4];
+
+    explicit ParameterState (const KQ3TarnixDsp& d)
+        : powerOn (d.powerOn), attack (d.attackValue), release (d.releaseValue),
+          targets { d.targets[0], d.targets[1], d.targets[2], d.targets[3], d.targets[4], d.targets[5], d.targets[6] },
+          coeffs { d.releaseCoeff, d.releaseCouplingCoeff, d.attackCoeff, d.attackCouplingCoeff }
     {
-        const float values[9] = { 0.0f, 0.0f, 0.0f, 0.8f, 0.4f, 0.2f, 0.9f, 0.3f, 1.0f };
-        for (int slot = 0; slot < 9; ++slot)
-            dsp.setParameter (slot, values[slot]);
     }
 
-    struct ParameterState
+    bool operator== (const ParameterState& o) const
     {
-        bool powerOn;
-        float attack, release;
-        double targets[7];
-        double coeffs[4];
-
-        explicit ParameterState (const KQ3TarnixDsp& d)
-            : powerOn (d.powerOn), attack (d.attackValue), release (d.releaseValue),
-              targets { d.targets[0], d.targets[1], d.targets[2], d.targets[3], d.targets[4], d.targets[5], d.targets[6] },
-              coeffs { d.releaseCoeff, d.releaseCouplingCoeff, d.attackCoeff, d.attackCouplingCoeff }
-        {
-        }
-
-        bool operator== (const ParameterState& o) const
-        {
-            for (int i = 0; i < 7; ++i)
-                if (targets[i] != o.targets[i])
-                    return false;
-            for (int i = 0; i < 4; ++i)
-                if (coeffs[i] != o.coeffs[i])
-                    return false;
-            return powerOn == o.powerOn && attack == o.attack && release == o.release;
-        }
-    };
+        for (int i = 0; i < 7; ++i)
+            if (targets[i] != o.targets[i])
+                return false;
+        for (int i = 0; i < 4; ++i)
+            if (coeffs[i] != o.coeffs[i])
+                return false;
+        return powerOn == o.powerOn && attack == o.attack && release == o.release;
+    }
+};
 }
 
 TEST (SetUp, IdenticalCallRenewsNothingAndKeepsParameters)

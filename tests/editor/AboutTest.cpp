@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditorFixture.h"
 #include "WidgetTestSupport.h"
 
@@ -126,7 +127,6 @@ TEST_F (EditorTest, AboutMenuItemBringsThePanelToTheFront)
 
     e.menu.menuItemChosen (VTA::Menu::aboutId);
     EXPECT_EQ (last(), &e.about) << "a shown panel stays in front";
-
 }
 
 TEST_F (EditorTest, AboutAreaClickBringsThePanelToTheFront)

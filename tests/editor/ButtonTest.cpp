@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditorFixture.h"
 #include "WidgetTestSupport.h"
 
@@ -30,7 +31,8 @@ struct ImageButtonCase
     int expectedFrame;
 };
 
-class ImageButtonFrame : public testing::TestWithParam<ImageButtonCase> {};
+class ImageButtonFrame : public testing::TestWithParam<ImageButtonCase>
+{};
 
 TEST_P (ImageButtonFrame, DownShowsTheDownFrameOnly)
 {
@@ -41,20 +43,15 @@ TEST_P (ImageButtonFrame, DownShowsTheDownFrameOnly)
 
     VTA::ImageButton button (juce::Image(), { 0, 0, w, h });
     button.setImage (strip, 2);
-    button.setVisible (true);   // a hidden button never counts as down
+    button.setVisible (true); // a hidden button never counts as down
     button.setState (c.state);
 
     EXPECT_EQ (differencesFromCell (render (button), strip, { 0, c.expectedFrame * h, w, h }), 0);
     EXPECT_GT (differencesFromCell (render (button), strip, { 0, (1 - c.expectedFrame) * h, w, h }), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P (ImageButton, ImageButtonFrame, testing::Values (
-    ImageButtonCase { "banner_png",   juce::Button::buttonNormal, 0 },
-    ImageButtonCase { "banner_png",   juce::Button::buttonOver,   0 },   // hovering changes nothing
-    ImageButtonCase { "banner_png",   juce::Button::buttonDown,   1 },
-    ImageButtonCase { "settings_png", juce::Button::buttonNormal, 0 },
-    ImageButtonCase { "settings_png", juce::Button::buttonOver,   0 },
-    ImageButtonCase { "settings_png", juce::Button::buttonDown,   1 }));
+INSTANTIATE_TEST_SUITE_P (ImageButton, ImageButtonFrame, testing::Values (ImageButtonCase { "banner_png", juce::Button::buttonNormal, 0 }, ImageButtonCase { "banner_png", juce::Button::buttonOver, 0 }, // hovering changes nothing
+                                                                          ImageButtonCase { "banner_png", juce::Button::buttonDown, 1 }, ImageButtonCase { "settings_png", juce::Button::buttonNormal, 0 }, ImageButtonCase { "settings_png", juce::Button::buttonOver, 0 }, ImageButtonCase { "settings_png", juce::Button::buttonDown, 1 }));
 
 TEST (ImageButton, HeldWithTheMouseShowsTheDownFrame)
 {
@@ -126,7 +123,8 @@ struct ToggleCase
     int expectedRow;
 };
 
-class ToggleFrame : public testing::TestWithParam<ToggleCase> {};
+class ToggleFrame : public testing::TestWithParam<ToggleCase>
+{};
 
 TEST_P (ToggleFrame, RowByStateAndInversion)
 {
@@ -145,19 +143,7 @@ TEST_P (ToggleFrame, RowByStateAndInversion)
     EXPECT_GT (differencesFromCell (render (toggle), toggle.filmStrip, { c.column * w, (1 - c.expectedRow) * h, w, h }), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P (Toggle, ToggleFrame, testing::Values (
-    ToggleCase { "PowerSwitch_png", 1, 0, false, true,  0 },
-    ToggleCase { "PowerSwitch_png", 1, 0, false, false, 1 },
-    ToggleCase { "PowerSwitch_png", 1, 0, true,  true,  1 },
-    ToggleCase { "PowerSwitch_png", 1, 0, true,  false, 0 },
-    ToggleCase { "ButtonLimit_png", 1, 0, true,  true,  1 },
-    ToggleCase { "ButtonLimit_png", 1, 0, true,  false, 0 },
-    ToggleCase { "ButtonLink_png",  2, 0, true,  true,  1 },
-    ToggleCase { "ButtonLink_png",  2, 0, true,  false, 0 },
-    ToggleCase { "ButtonLink_png",  2, 1, true,  true,  1 },
-    ToggleCase { "ButtonSC_png",    2, 0, true,  false, 0 },
-    ToggleCase { "ButtonSC_png",    2, 1, false, true,  0 },
-    ToggleCase { "ButtonSC_png",    2, 1, false, false, 1 }));
+INSTANTIATE_TEST_SUITE_P (Toggle, ToggleFrame, testing::Values (ToggleCase { "PowerSwitch_png", 1, 0, false, true, 0 }, ToggleCase { "PowerSwitch_png", 1, 0, false, false, 1 }, ToggleCase { "PowerSwitch_png", 1, 0, true, true, 1 }, ToggleCase { "PowerSwitch_png", 1, 0, true, false, 0 }, ToggleCase { "ButtonLimit_png", 1, 0, true, true, 1 }, ToggleCase { "ButtonLimit_png", 1, 0, true, false, 0 }, ToggleCase { "ButtonLink_png", 2, 0, true, true, 1 }, ToggleCase { "ButtonLink_png", 2, 0, true, false, 0 }, ToggleCase { "ButtonLink_png", 2, 1, true, true, 1 }, ToggleCase { "ButtonSC_png", 2, 0, true, false, 0 }, ToggleCase { "ButtonSC_png", 2, 1, false, true, 0 }, ToggleCase { "ButtonSC_png", 2, 1, false, false, 1 }));
 
 TEST (Toggle, ColumnsOfTheStrip)
 {
@@ -207,7 +193,7 @@ TEST (Toggle, ClicksToggleAndADoubleClickEndsWhereItBegan)
         mouse.pause();
 
         mouse.click ({ 20, 20 });
-        mouse.click ({ 20, 20 });   // the second press within the interval makes a double click
+        mouse.click ({ 20, 20 }); // the second press within the interval makes a double click
         EXPECT_TRUE (toggle.getToggleState()) << "with callback " << withCallback;
         EXPECT_EQ (clicks, 3);
         EXPECT_EQ (doubleClicks, withCallback ? 1 : 0);
@@ -264,7 +250,7 @@ namespace
 TEST (Toggle, AKeyboardClickComesUpAgain)
 {
     VTA::Toggle toggle ("ButtonLimit_png", { 10, 10, 40, 40 });
-    MouseHarness window (toggle);   // on screen, so that the release has somewhere to paint
+    MouseHarness window (toggle); // on screen, so that the release has somewhere to paint
 
     toggle.triggerClick();
     pumpMessages();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "editor/KQ3TarnixEditor.h"
@@ -12,8 +13,8 @@
 
 namespace juce
 {
-    // JUCE's own Linux event loop step (the plug-in client drives it the same way).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+// JUCE's own Linux event loop step (the plug-in client drives it the same way).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
 namespace VTA::Test
@@ -22,7 +23,8 @@ namespace VTA::Test
 // Delivers the messages that are waiting (asynchronous callbacks, menu completions).
 inline void pumpMessages()
 {
-    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {}
 }
 
 // Points HOME at a fresh folder for as long as it lives, so that the settings file the editor
@@ -33,7 +35,6 @@ public:
     TemporaryHome()
         : folder (makeUniqueFolder())
     {
-
         if (const char* old = std::getenv ("HOME"))
             previous = old;
 
@@ -72,7 +73,9 @@ private:
     static juce::File makeUniqueFolder()
     {
         auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile ("kq3-editor-home-XXXXXX").getFullPathName().toStdString();
+                           .getChildFile ("kq3-editor-home-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
         const auto* made = ::mkdtemp (pattern.data());
         EXPECT_NE (made, nullptr);
         return juce::File (made != nullptr ? juce::String (made) : juce::String());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditorFixture.h"
 #include "WidgetTestSupport.h"
 
@@ -16,16 +17,16 @@ struct Placement
 {
     const char* name;
     juce::Rectangle<int> expected;
-    std::function<juce::Component& (VTA::BaseEditor&)> component;
+    std::function<juce::Component&(VTA::BaseEditor&)> component;
 };
 
 const Placement placements[] = {
-    { "background",     { 0, 0, 1040, 119 },  [] (VTA::BaseEditor& e) -> juce::Component& { return e.background; } },
-    { "banner",         { 2, 121, 171, 27 },  [] (VTA::BaseEditor& e) -> juce::Component& { return e.bannerButton; } },
-    { "preset box",     { 540, 120, 120, 20 }, [] (VTA::BaseEditor& e) -> juce::Component& { return e.presetManager; } },
-    { "settings",       { 994, 120, 23, 27 }, [] (VTA::BaseEditor& e) -> juce::Component& { return e.settingsButton; } },
-    { "About panel",    { 0, 0, 1040, 119 },  [] (VTA::BaseEditor& e) -> juce::Component& { return e.about; } },
-    { "About area",     { 925, 10, 100, 100 }, [] (VTA::BaseEditor& e) -> juce::Component& { return e.aboutButton; } },
+    { "background", { 0, 0, 1040, 119 }, [] (VTA::BaseEditor& e) -> juce::Component& { return e.background; } },
+    { "banner", { 2, 121, 171, 27 }, [] (VTA::BaseEditor& e) -> juce::Component& { return e.bannerButton; } },
+    { "preset box", { 540, 120, 120, 20 }, [] (VTA::BaseEditor& e) -> juce::Component& { return e.presetManager; } },
+    { "settings", { 994, 120, 23, 27 }, [] (VTA::BaseEditor& e) -> juce::Component& { return e.settingsButton; } },
+    { "About panel", { 0, 0, 1040, 119 }, [] (VTA::BaseEditor& e) -> juce::Component& { return e.about; } },
+    { "About area", { 925, 10, 100, 100 }, [] (VTA::BaseEditor& e) -> juce::Component& { return e.aboutButton; } },
 };
 
 TEST_F (EditorTest, HasTheBackgroundsSizeAndItsLayout)
@@ -64,8 +65,12 @@ TEST_F (EditorTest, PlacesTheProductsControls)
     auto& e = openEditor();
 
     const std::vector<std::pair<juce::String, juce::Rectangle<int>>> knobs {
-        { "Gain", { 242, 33, 74, 74 } }, { "Ratio", { 345, 33, 74, 74 } }, { "Attack", { 447, 33, 74, 74 } },
-        { "Release", { 549, 33, 74, 74 } }, { "Output", { 649, 33, 74, 74 } } };
+        { "Gain", { 242, 33, 74, 74 } },
+        { "Ratio", { 345, 33, 74, 74 } },
+        { "Attack", { 447, 33, 74, 74 } },
+        { "Release", { 549, 33, 74, 74 } },
+        { "Output", { 649, 33, 74, 74 } }
+    };
 
     ASSERT_EQ (e.knobs.size(), (int) knobs.size());
 
@@ -82,9 +87,14 @@ TEST_F (EditorTest, PlacesTheProductsControls)
     EXPECT_TRUE (e.knobs[0]->getBounds().contains (315, 106));
     EXPECT_FALSE (e.knobs[0]->getBounds().contains (316, 70));
 
-    struct ToggleCase { const char* id; juce::Rectangle<int> bounds; bool inverted; int columns; };
-    const ToggleCase toggles[] = { { "Power", { 30, 33, 88, 51 }, false, 1 }, { "Limit", { 157, 30, 40, 40 }, true, 1 },
-                                   { "Link", { 194, 30, 40, 40 }, true, 2 }, { "Ext SC", { 728, 30, 40, 40 }, true, 2 } };
+    struct ToggleCase
+    {
+        const char* id;
+        juce::Rectangle<int> bounds;
+        bool inverted;
+        int columns;
+    };
+    const ToggleCase toggles[] = { { "Power", { 30, 33, 88, 51 }, false, 1 }, { "Limit", { 157, 30, 40, 40 }, true, 1 }, { "Link", { 194, 30, 40, 40 }, true, 2 }, { "Ext SC", { 728, 30, 40, 40 }, true, 2 } };
 
     ASSERT_EQ (e.buttons.size(), 4);
 
@@ -119,8 +129,10 @@ TEST_F (EditorTest, StacksTheControlsAboveTheBaseAndTheAboutPanelBehindAll)
     std::vector<juce::Component*> expected { &e.about, &e.background, &e.bannerButton, &e.presetManager,
                                              &e.settingsButton, &e.aboutButton };
 
-    for (auto* button : e.buttons) expected.push_back (button);
-    for (auto* knob : e.knobs) expected.push_back (knob);
+    for (auto* button : e.buttons)
+        expected.push_back (button);
+    for (auto* knob : e.knobs)
+        expected.push_back (knob);
     expected.push_back (e.meters[0]);
     expected.push_back (e.meters[1]);
 
@@ -256,9 +268,12 @@ TEST_F (EditorTest, DeletesEveryRegisteredWidgetWithIt)
     auto& e = openEditor();
     std::vector<juce::Component::SafePointer<juce::Component>> widgets;
 
-    for (auto* knob : e.knobs) widgets.emplace_back (knob);
-    for (auto* button : e.buttons) widgets.emplace_back (button);
-    for (int id : { 0, 1 }) widgets.emplace_back (e.meters[id]);
+    for (auto* knob : e.knobs)
+        widgets.emplace_back (knob);
+    for (auto* button : e.buttons)
+        widgets.emplace_back (button);
+    for (int id : { 0, 1 })
+        widgets.emplace_back (e.meters[id]);
 
     editor.reset();
 
@@ -298,7 +313,7 @@ TEST_F (EditorTest, NullWidgetsAreIgnored)
     EXPECT_FALSE (base.isTimerRunning());
     EXPECT_EQ (base.getNumChildComponents(), children);
 
-    base.menu.setKnobMode (VTA::Menu::circularId);   // the setters find no empty entries
+    base.menu.setKnobMode (VTA::Menu::circularId); // the setters find no empty entries
     base.menu.setKnobSensitivity (VTA::Menu::lowId);
 }
 

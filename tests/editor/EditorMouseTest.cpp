@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditorFixture.h"
 #include "WidgetTestSupport.h"
 
@@ -16,7 +17,7 @@ constexpr auto right = ModifierKeys::rightButtonModifier;
 bool menuWasOpened()
 {
     const auto open = juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages();   // closed menus go away asynchronously
+    pumpMessages(); // closed menus go away asynchronously
     return open;
 }
 
@@ -95,7 +96,7 @@ TEST_F (EditorMouseTest, RightDragOnGainMovesOutputTheOppositeWay)
     ASSERT_FLOAT_EQ (valueOf ("Gain"), 0.5f);
     const auto outputBefore = valueOf ("Output");
 
-    dragUp (*editor->knobs[0], 43, right);   // 43 of the 215 pixels of the full range: +0.2
+    dragUp (*editor->knobs[0], 43, right); // 43 of the 215 pixels of the full range: +0.2
 
     const auto moved = valueOf ("Gain") - 0.5f;
     EXPECT_NEAR (moved, 0.2f, 0.01f);
@@ -143,7 +144,7 @@ TEST_F (EditorTest, ClosingTheEditorDuringALinkedDragSwitchesTheLinkOff)
     gain.onRightMouseDown();
     ASSERT_TRUE (processor->parameterLink->enabled);
 
-    editor.reset();   // the release never comes
+    editor.reset(); // the release never comes
     EXPECT_FALSE (processor->parameterLink->enabled);
 }
 

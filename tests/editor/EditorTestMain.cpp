@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor tests need JUCE's message manager and, for the mouse tests, a display
 // (the ctest command starts Xvfb when there is none).
 

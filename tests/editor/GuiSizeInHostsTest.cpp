@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditorFixture.h"
 
 #include <cstring>
@@ -8,7 +9,7 @@ namespace
 using namespace VTA::Test;
 using Id = VTA::Menu::ItemId;
 
-constexpr int canDoOpcode = 37;   // audioMasterCanDo
+constexpr int canDoOpcode = 37; // audioMasterCanDo
 
 // The processor as JUCE's VST 2 client makes it, with a host that answers canDo "sizeWindow".
 class GuiSizeInHostTest : public EditorTest,
@@ -17,8 +18,7 @@ class GuiSizeInHostTest : public EditorTest,
 protected:
     GuiSizeInHostTest()
     {
-        processor->handleVstHostCallbackAvailable ([this] (juce::int32 opcode, juce::int32, juce::pointer_sized_int, void* ptr, float) -> juce::pointer_sized_int
-        {
+        processor->handleVstHostCallbackAvailable ([this] (juce::int32 opcode, juce::int32, juce::pointer_sized_int, void* ptr, float) -> juce::pointer_sized_int {
             if (opcode == canDoOpcode && ptr != nullptr && std::strcmp (static_cast<const char*> (ptr), "sizeWindow") == 0)
             {
                 ++sizeWindowQuestions;

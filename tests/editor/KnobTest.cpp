@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WidgetTestSupport.h"
 
 #include "editor/widgets/FilmStrip.h"
@@ -16,7 +17,7 @@ using VTA::Knob;
 using namespace VTA::Test;
 
 constexpr int productFrames = 101;
-constexpr int cell = 148;   // one frame of the product's knob strips
+constexpr int cell = 148; // one frame of the product's knob strips
 
 struct FrameCase
 {
@@ -25,7 +26,8 @@ struct FrameCase
     int expectedFrame;
 };
 
-class KnobFrame : public testing::TestWithParam<FrameCase> {};
+class KnobFrame : public testing::TestWithParam<FrameCase>
+{};
 
 // Painted at the strip's own cell size, the knob must reproduce its cell pixel for pixel.
 TEST_P (KnobFrame, PaintsTheTruncatedFrame)
@@ -49,19 +51,8 @@ TEST_P (KnobFrame, PaintsTheTruncatedFrame)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Knob, KnobFrame, testing::Values (
-    FrameCase { "KnobGain_png",    0.0, 1.0, 0.0,   0 },
-    FrameCase { "KnobGain_png",    0.0, 1.0, 0.5,   50 },
-    FrameCase { "KnobGain_png",    0.0, 1.0, 0.999, 99 },
-    FrameCase { "KnobGain_png",    0.0, 1.0, std::nextafter (1.0, 0.0), 99 },
-    FrameCase { "KnobGain_png",    0.0, 1.0, 1.0,   100 },
-    FrameCase { "KnobRatio_png",   0.0, 1.0, 0.29,  28 },   // 100 x 0.29 is just below 29
-    FrameCase { "KnobAttack_png",  0.0, 1.0, 0.005, 0 },
-    FrameCase { "KnobRelease_png", 0.0, 1.0, 0.611, 61 },
-    FrameCase { "KnobOutput_png",  0.0, 1.0, 1.0,   100 },
-    FrameCase { "KnobOutput_png", -1.0, 1.0, -1.0,  0 },
-    FrameCase { "KnobOutput_png", -1.0, 1.0, 0.0,   50 },
-    FrameCase { "KnobOutput_png", 0.0, 10.0, 9.99,  99 }));
+INSTANTIATE_TEST_SUITE_P (Knob, KnobFrame, testing::Values (FrameCase { "KnobGain_png", 0.0, 1.0, 0.0, 0 }, FrameCase { "KnobGain_png", 0.0, 1.0, 0.5, 50 }, FrameCase { "KnobGain_png", 0.0, 1.0, 0.999, 99 }, FrameCase { "KnobGain_png", 0.0, 1.0, std::nextafter (1.0, 0.0), 99 }, FrameCase { "KnobGain_png", 0.0, 1.0, 1.0, 100 }, FrameCase { "KnobRatio_png", 0.0, 1.0, 0.29, 28 }, // 100 x 0.29 is just below 29
+                                                            FrameCase { "KnobAttack_png", 0.0, 1.0, 0.005, 0 }, FrameCase { "KnobRelease_png", 0.0, 1.0, 0.611, 61 }, FrameCase { "KnobOutput_png", 0.0, 1.0, 1.0, 100 }, FrameCase { "KnobOutput_png", -1.0, 1.0, -1.0, 0 }, FrameCase { "KnobOutput_png", -1.0, 1.0, 0.0, 50 }, FrameCase { "KnobOutput_png", 0.0, 10.0, 9.99, 99 }));
 
 // At the product's size (half the strip's pixels) the knob shows the cell nearest to the
 // expected one of all 101.
@@ -109,10 +100,15 @@ TEST (Knob, TakesItsGeometryFromTheStrip)
 
 TEST (Knob, CentredBoundsAreTheCentre)
 {
-    const struct { juce::Rectangle<int> given; bool centred; juce::Rectangle<int> expected; } cases[] = {
+    const struct
+    {
+        juce::Rectangle<int> given;
+        bool centred;
+        juce::Rectangle<int> expected;
+    } cases[] = {
         { { 100, 100, 74, 74 }, false, { 100, 100, 74, 74 } },
-        { { 100, 100, 74, 74 }, true,  { 63, 63, 74, 74 } },
-        { { 100, 100, 75, 31 }, true,  { 63, 85, 75, 31 } },   // integer halves
+        { { 100, 100, 74, 74 }, true, { 63, 63, 74, 74 } },
+        { { 100, 100, 75, 31 }, true, { 63, 85, 75, 31 } }, // integer halves
     };
 
     for (const auto& c : cases)
@@ -182,11 +178,11 @@ TEST (Knob, SnapValue)
         { false, { 0.5 }, { 0.25 }, 0.3, 0.3 },
         { true, {}, {}, 0.3, 1.0 },
         { true, { 0.25, 0.5 }, { 0.0, 0.5 }, 0.1, 0.0 },
-        { true, { 0.25, 0.5 }, { 0.0, 0.5 }, 0.25, 0.0 },     // at a threshold counts as below it
+        { true, { 0.25, 0.5 }, { 0.0, 0.5 }, 0.25, 0.0 }, // at a threshold counts as below it
         { true, { 0.25, 0.5 }, { 0.0, 0.5 }, 0.3, 0.5 },
-        { true, { 0.25, 0.5 }, { 0.0, 0.5 }, 0.6, 1.0 },      // above every threshold
-        { true, { 0.2, 0.4 }, { 0.7 }, 0.3, 0.0 },            // no value for that threshold
-        { true, { 0.4, 0.2 }, { 0.1, 0.9 }, 0.3, 0.1 },       // scanned in stored order
+        { true, { 0.25, 0.5 }, { 0.0, 0.5 }, 0.6, 1.0 }, // above every threshold
+        { true, { 0.2, 0.4 }, { 0.7 }, 0.3, 0.0 }, // no value for that threshold
+        { true, { 0.4, 0.2 }, { 0.1, 0.9 }, 0.3, 0.1 }, // scanned in stored order
     };
 
     for (const auto& c : cases)
@@ -194,8 +190,10 @@ TEST (Knob, SnapValue)
         Knob knob ("KnobGain_png", productFrames, { 0, 0, 74, 74 }, false);
         knob.snapEnabled = c.enabled;
 
-        for (auto t : c.thresholds) knob.snapThresholds.add (t);
-        for (auto v : c.values) knob.snapValues.add (v);
+        for (auto t : c.thresholds)
+            knob.snapThresholds.add (t);
+        for (auto v : c.values)
+            knob.snapValues.add (v);
 
         EXPECT_EQ (knob.snapValue (c.attempted, juce::Slider::absoluteDrag), c.expected) << "attempted " << c.attempted;
     }
@@ -229,7 +227,8 @@ struct MouseCase
     std::vector<std::string> expectedLog;
 };
 
-class KnobMouse : public testing::TestWithParam<MouseCase> {};
+class KnobMouse : public testing::TestWithParam<MouseCase>
+{};
 
 TEST_P (KnobMouse, RightButtonCallbacksComeFirst)
 {
@@ -259,12 +258,8 @@ TEST_P (KnobMouse, RightButtonCallbacksComeFirst)
     EXPECT_GT (knob.getValue(), 0.5) << "an upward drag raises the value with any button";
 }
 
-INSTANTIATE_TEST_SUITE_P (Knob, KnobMouse, testing::Values (
-    MouseCase { "right", juce::ModifierKeys::rightButtonModifier, true, { "rightDown", "dragStart", "rightUp", "dragEnd" } },
-    MouseCase { "rightWithoutCallbacks", juce::ModifierKeys::rightButtonModifier, false, { "dragStart", "dragEnd" } },
-    MouseCase { "left", juce::ModifierKeys::leftButtonModifier, true, { "dragStart", "dragEnd" } },
-    MouseCase { "middle", juce::ModifierKeys::middleButtonModifier, true, { "dragStart", "dragEnd" } }),
-    [] (const testing::TestParamInfo<MouseCase>& p) { return std::string (p.param.name); });
+INSTANTIATE_TEST_SUITE_P (Knob, KnobMouse, testing::Values (MouseCase { "right", juce::ModifierKeys::rightButtonModifier, true, { "rightDown", "dragStart", "rightUp", "dragEnd" } }, MouseCase { "rightWithoutCallbacks", juce::ModifierKeys::rightButtonModifier, false, { "dragStart", "dragEnd" } }, MouseCase { "left", juce::ModifierKeys::leftButtonModifier, true, { "dragStart", "dragEnd" } }, MouseCase { "middle", juce::ModifierKeys::middleButtonModifier, true, { "dragStart", "dragEnd" } }),
+                          [] (const testing::TestParamInfo<MouseCase>& p) { return std::string (p.param.name); });
 
 } // namespace
 
@@ -273,16 +268,15 @@ namespace
 
 struct AngleCase
 {
-    double degrees;          // clockwise from twelve o'clock
-    double expectedValue;    // the artwork's travel: -135 degrees is 0, +135 degrees is 1
+    double degrees; // clockwise from twelve o'clock
+    double expectedValue; // the artwork's travel: -135 degrees is 0, +135 degrees is 1
 };
 
 // In circular mode the value follows the mouse's angle around the centre, over the same travel
 // as the pointer drawn in the strip, so that the pointer stays under the mouse.
 TEST (Knob, CircularModeFollowsTheMouseOverTheArtworksTravel)
 {
-    const AngleCase cases[] = { { 0.0, 0.5 }, { 90.0, 0.5 + 90.0 / 270.0 }, { -90.0, 0.5 - 90.0 / 270.0 },
-                                { 135.0, 1.0 }, { -135.0, 0.0 }, { 45.0, 0.5 + 45.0 / 270.0 } };
+    const AngleCase cases[] = { { 0.0, 0.5 }, { 90.0, 0.5 + 90.0 / 270.0 }, { -90.0, 0.5 - 90.0 / 270.0 }, { 135.0, 1.0 }, { -135.0, 0.0 }, { 45.0, 0.5 + 45.0 / 270.0 } };
 
     for (const auto& c : cases)
     {
@@ -293,8 +287,7 @@ TEST (Knob, CircularModeFollowsTheMouseOverTheArtworksTravel)
 
         const auto radians = juce::degreesToRadians (c.degrees);
         const juce::Point<int> centre (37, 37);
-        const auto at = [&] (double radius)
-        {
+        const auto at = [&] (double radius) {
             return centre + juce::Point<int> (juce::roundToInt (radius * std::sin (radians)), -juce::roundToInt (radius * std::cos (radians)));
         };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordingPlatform.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ struct BrowserCase
     juce::String address;
 };
 
-class BrowserLinkTest : public ::testing::TestWithParam<BrowserCase> {};
+class BrowserLinkTest : public ::testing::TestWithParam<BrowserCase>
+{};
 
 TEST_P (BrowserLinkTest, AsksTheBrowserOnceForItsAddress)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings menu's link, information and export items and the banner, through the real editor.
 
 #include "MachineFacts.h"
@@ -73,8 +74,7 @@ TEST_F (MenuActionsTest, InfoShowsTheInformationBoxOfTheEditor)
 
     ASSERT_EQ (boxes.boxes.size(), 1u);
     EXPECT_EQ (boxes.boxes.front().title, "Tarnix KQ-3");
-    EXPECT_EQ (boxes.boxes.front().message, "Plugin: Tarnix KQ-3\nVersion: 3.0.0 BUILD 332\nFormat: Undefined\n\n" + systemLineOfThisMachine()
-                                                + "\n\nHost: Unknown\n\nChannel Config: 4-2\nBlocksize: 128 Samples\nSamplerate: 48000 Hz");
+    EXPECT_EQ (boxes.boxes.front().message, "Plugin: Tarnix KQ-3\nVersion: 3.0.0 BUILD 332\nFormat: Undefined\n\n" + systemLineOfThisMachine() + "\n\nHost: Unknown\n\nChannel Config: 4-2\nBlocksize: 128 Samples\nSamplerate: 48000 Hz");
     EXPECT_EQ (boxes.boxes.front().associated, &ed);
     EXPECT_TRUE (platform.browser.empty());
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WidgetTestSupport.h"
 
 #include "editor/widgets/ImageMeter.h"
@@ -18,7 +19,7 @@ using namespace VTA::Test;
 struct StripShape
 {
     const char* name;
-    int frames, width, height;   // one frame, in the strip's pixels
+    int frames, width, height; // one frame, in the strip's pixels
 };
 
 const StripShape grMeter { "GRMeter_png", 9, 220, 58 };
@@ -32,7 +33,8 @@ struct FrameCase
     int expectedFrame;
 };
 
-class MeterFrame : public testing::TestWithParam<FrameCase> {};
+class MeterFrame : public testing::TestWithParam<FrameCase>
+{};
 
 TEST_P (MeterFrame, PaintsTheExpectedCell)
 {
@@ -43,35 +45,22 @@ TEST_P (MeterFrame, PaintsTheExpectedCell)
 
     EXPECT_EQ (meter.currentFrame(), c.expectedFrame);
     EXPECT_EQ (differencesFromCell (render (meter), meter.filmStrip,
-                                    { 0, c.expectedFrame * c.strip.height, c.strip.width, c.strip.height }), 0);
+                                    { 0, c.expectedFrame * c.strip.height, c.strip.width, c.strip.height }),
+               0);
 
     for (auto other : { c.expectedFrame - 1, c.expectedFrame + 1 })
     {
         if (other >= 0 && other < c.strip.frames)
         {
             EXPECT_GT (differencesFromCell (render (meter), meter.filmStrip,
-                                            { 0, other * c.strip.height, c.strip.width, c.strip.height }), 0);
+                                            { 0, other * c.strip.height, c.strip.width, c.strip.height }),
+                       0);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Meter, MeterFrame, testing::Values (
-    FrameCase { grMeter, false, 0.0,  0 },
-    FrameCase { grMeter, false, 0.5,  4 },
-    FrameCase { grMeter, false, 0.99, 7 },
-    FrameCase { grMeter, false, 1.0,  8 },
-    FrameCase { grMeter, true,  0.0,  8 },
-    FrameCase { grMeter, true,  0.5,  4 },
-    FrameCase { grMeter, true,  0.99, 1 },
-    FrameCase { grMeter, true,  1.0,  0 },
-    FrameCase { thMeter, false, 0.95, 9 },
-    FrameCase { thMeter, false, 0.999, 9 },
-    FrameCase { thMeter, false, 1.0,  10 },
-    FrameCase { thMeter, true,  0.95, 1 },
-    FrameCase { thMeter, true,  1.0,  0 },
-    FrameCase { thMeter, true,  0.0,  10 },
-    FrameCase { grMeter, true,  1.5,  0 },     // clamped on the way in
-    FrameCase { grMeter, true,  -0.2, 8 }));
+INSTANTIATE_TEST_SUITE_P (Meter, MeterFrame, testing::Values (FrameCase { grMeter, false, 0.0, 0 }, FrameCase { grMeter, false, 0.5, 4 }, FrameCase { grMeter, false, 0.99, 7 }, FrameCase { grMeter, false, 1.0, 8 }, FrameCase { grMeter, true, 0.0, 8 }, FrameCase { grMeter, true, 0.5, 4 }, FrameCase { grMeter, true, 0.99, 1 }, FrameCase { grMeter, true, 1.0, 0 }, FrameCase { thMeter, false, 0.95, 9 }, FrameCase { thMeter, false, 0.999, 9 }, FrameCase { thMeter, false, 1.0, 10 }, FrameCase { thMeter, true, 0.95, 1 }, FrameCase { thMeter, true, 1.0, 0 }, FrameCase { thMeter, true, 0.0, 10 }, FrameCase { grMeter, true, 1.5, 0 }, // clamped on the way in
+                                                              FrameCase { grMeter, true, -0.2, 8 }));
 
 TEST (Meter, ConstructionTakesTheStripAndBounds)
 {
@@ -107,17 +96,17 @@ TEST (Meter, SetValueRepaintsOnlyOnChange)
     const auto inf = std::numeric_limits<double>::infinity();
 
     const SetValueCase cases[] = {
-        { "same value twice",            { 0.5, 0.5 },                    { 1, 0 },    0.5 },
-        { "out of range, every time",    { 1.5, 1.5, 1.5 },               { 1, 1, 1 }, 1.0 },
-        { "below range",                 { -0.2 },                        { 1 },       0.0 },
-        { "below range, every time",     { -0.2, -0.2 },                  { 1, 1 },    0.0 },
-        { "the starting value",          { 0.0 },                         { 0 },       0.0 },
-        { "within one epsilon",          { 0.5, std::nextafter (0.5, 1.0) }, { 1, 0 }, 0.5 },
-        { "beyond one epsilon",          { 0.5, 0.5 + 1.0e-9 },           { 1, 1 },    0.5 + 1.0e-9 },
-        { "the smallest normal from 0",  { std::numeric_limits<double>::min() }, { 0 }, 0.0 },
-        { "clamped back to the stored",  { 1.0, 1.5 },                    { 1, 1 },    1.0 },
-        { "infinity, every time",        { inf, inf },                    { 1, 1 },    1.0 },
-        { "not a number is ignored",     { 0.25, nan },                   { 1, 0 },    0.25 },
+        { "same value twice", { 0.5, 0.5 }, { 1, 0 }, 0.5 },
+        { "out of range, every time", { 1.5, 1.5, 1.5 }, { 1, 1, 1 }, 1.0 },
+        { "below range", { -0.2 }, { 1 }, 0.0 },
+        { "below range, every time", { -0.2, -0.2 }, { 1, 1 }, 0.0 },
+        { "the starting value", { 0.0 }, { 0 }, 0.0 },
+        { "within one epsilon", { 0.5, std::nextafter (0.5, 1.0) }, { 1, 0 }, 0.5 },
+        { "beyond one epsilon", { 0.5, 0.5 + 1.0e-9 }, { 1, 1 }, 0.5 + 1.0e-9 },
+        { "the smallest normal from 0", { std::numeric_limits<double>::min() }, { 0 }, 0.0 },
+        { "clamped back to the stored", { 1.0, 1.5 }, { 1, 1 }, 1.0 },
+        { "infinity, every time", { inf, inf }, { 1, 1 }, 1.0 },
+        { "not a number is ignored", { 0.25, nan }, { 1, 0 }, 0.25 },
     };
 
     for (const auto& c : cases)
@@ -152,7 +141,7 @@ TEST (Meter, LabelFollowsTheValue)
     EXPECT_EQ (label.getText(), "100 %");
 
     label.setText ("untouched", juce::dontSendNotification);
-    meter.setValue (1.0);   // unchanged: no label update
+    meter.setValue (1.0); // unchanged: no label update
     EXPECT_EQ (label.getText(), "untouched");
 }
 
@@ -162,7 +151,11 @@ TEST (NearlyEqual, RuleForSampleRates)
     const auto inf = std::numeric_limits<double>::infinity();
     const auto nan = std::numeric_limits<double>::quiet_NaN();
 
-    struct Case { double a, b; bool equal; };
+    struct Case
+    {
+        double a, b;
+        bool equal;
+    };
     const Case cases[] = {
         { 44100.0, 44100.0, true },
         { 44100.0, next, true },

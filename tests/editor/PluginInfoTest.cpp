@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditorFixture.h"
 
 #include "MachineFacts.h"
@@ -30,11 +31,11 @@ TEST (PluginInfo, AFreshProcessorGivesElevenLinesWithNothingPrepared)
     ASSERT_EQ (lines.size(), 11) << text;
     EXPECT_EQ (lines[0], "Plugin: Tarnix KQ-3");
     EXPECT_EQ (lines[1], "Version: 3.0.0 BUILD 332");
-    EXPECT_EQ (lines[2], "Format: Undefined");   // made here, not by a plug-in client
+    EXPECT_EQ (lines[2], "Format: Undefined"); // made here, not by a plug-in client
     EXPECT_EQ (lines[3], "");
     EXPECT_EQ (lines[4], expectedSystemLine());
     EXPECT_EQ (lines[5], "");
-    EXPECT_EQ (lines[6], "Host: Unknown");       // a test program is no host JUCE knows
+    EXPECT_EQ (lines[6], "Host: Unknown"); // a test program is no host JUCE knows
     EXPECT_EQ (lines[7], "");
     EXPECT_EQ (lines[8], "Channel Config: 0-0");
     EXPECT_EQ (lines[9], "Blocksize: 0 Samples");
@@ -63,7 +64,8 @@ struct PreparedCase
     const char* rateLine;
 };
 
-class PreparedInfoTest : public ::testing::TestWithParam<PreparedCase> {};
+class PreparedInfoTest : public ::testing::TestWithParam<PreparedCase>
+{};
 
 TEST_P (PreparedInfoTest, ShowsWhatTheHostPreparedWith)
 {
@@ -123,8 +125,7 @@ TEST_F (PluginInfoBoxTest, ShowsTheTextWithoutIconAndOneButtonAndReturnsAtOnce)
     ASSERT_EQ (boxes.boxes.size(), 1u);
     const auto& box = boxes.boxes.front();
     EXPECT_EQ (box.title, "Tarnix KQ-3");
-    EXPECT_EQ (box.message, "Plugin: Tarnix KQ-3\nVersion: 3.0.0 BUILD 332\nFormat: Undefined\n\n" + expectedSystemLine()
-                                + "\n\nHost: Unknown\n\nChannel Config: 4-2\nBlocksize: 256 Samples\nSamplerate: 44100 Hz");
+    EXPECT_EQ (box.message, "Plugin: Tarnix KQ-3\nVersion: 3.0.0 BUILD 332\nFormat: Undefined\n\n" + expectedSystemLine() + "\n\nHost: Unknown\n\nChannel Config: 4-2\nBlocksize: 256 Samples\nSamplerate: 44100 Hz");
     EXPECT_EQ (box.icon, juce::MessageBoxIconType::NoIcon);
     EXPECT_EQ (box.buttons, juce::StringArray ("OK"));
     EXPECT_EQ (box.associated, &ed);

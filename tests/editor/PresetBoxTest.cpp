@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditorFixture.h"
 
 #include "editor/PresetManager.h"
@@ -129,11 +130,11 @@ TEST_F (PresetBoxOnScreen, AChoiceTheProcessorSwallowsIsNotShown)
 {
     // No block yet: the processor takes the first program change for the host's start-up one.
     auto& box = openOnScreen().comboBox;
-    pickFromList (box, 3);   // "Tight"
+    pickFromList (box, 3); // "Tight"
 
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     EXPECT_EQ (box.getSelectedId(), 0);
-    EXPECT_EQ (box.getText(), "");   // the box shows "No preset Selected"
+    EXPECT_EQ (box.getText(), ""); // the box shows "No preset Selected"
 
     pickFromList (box, 3);
     EXPECT_EQ (processor->getCurrentProgram(), 2);
@@ -144,12 +145,12 @@ TEST_F (PresetBoxOnScreen, ChoosingTheShownProgramAppliesItAgain)
 {
     processOneBlock();
     auto& box = openOnScreen().comboBox;
-    pickFromList (box, 4);   // "Punchy"
+    pickFromList (box, 4); // "Punchy"
     ASSERT_EQ (box.getText(), "Punchy");
     ASSERT_EQ (parameter ("Gain").getValue(), 1.0f);
 
     parameter ("Gain").setValueNotifyingHost (0.25f);
-    pickFromList (box, 0);   // the list opens on "Punchy"
+    pickFromList (box, 0); // the list opens on "Punchy"
 
     EXPECT_EQ (parameter ("Gain").getValue(), 1.0f) << "Punchy's Gain again";
     EXPECT_EQ (box.getText(), "Punchy");

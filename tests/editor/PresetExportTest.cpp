@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditorFixture.h"
 
 #include "MessageBoxRecorder.h"
@@ -97,7 +98,7 @@ class PresetExportTest : public EditorTest
 protected:
     ~PresetExportTest() override
     {
-        editor.reset();   // takes an open save dialog with it
+        editor.reset(); // takes an open save dialog with it
         pumpMessages();
     }
 
@@ -119,11 +120,12 @@ struct ControlCase
 {
     const char* name;
     std::vector<std::pair<const char*, float>> values;
-    std::vector<std::pair<const char*, const char*>> lines;   // replaced lines of the defaults
+    std::vector<std::pair<const char*, const char*>> lines; // replaced lines of the defaults
 };
 
 class ChangedControlsTest : public PresetExportTest,
-                            public ::testing::WithParamInterface<ControlCase> {};
+                            public ::testing::WithParamInterface<ControlCase>
+{};
 
 TEST_P (ChangedControlsTest, WriteWhatTheControlsShow)
 {
@@ -141,15 +143,8 @@ TEST_P (ChangedControlsTest, WriteWhatTheControlsShow)
     EXPECT_EQ (bytesIn (target()).toString(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P (PresetExport, ChangedControlsTest, ::testing::Values (
-    ControlCase { "ExtScOn", { { "Ext SC", 1.0f } }, { { "Ext SC: 0 Off", "Ext SC: 1 On" } } },
-    ControlCase { "PowerOff", { { "Power", 0.0f } }, { { "Power: 1 On", "Power: 0 Off" } } },
-    ControlCase { "GainOneRatioZero", { { "Gain", 1.0f }, { "Ratio", 0.0f } }, { { "Gain: 0.5", "Gain: 1" } } },
-    ControlCase { "All", { { "Ext SC", 1.0f }, { "Power", 0.0f }, { "Gain", 1.0f }, { "Ratio", 0.0f } },
-                  { { "Ext SC: 0 Off", "Ext SC: 1 On" }, { "Power: 1 On", "Power: 0 Off" }, { "Gain: 0.5", "Gain: 1" } } },
-    ControlCase { "SixSignificantDigits", { { "Attack", 0.123456789f }, { "Release", 0.00001f }, { "Ratio", 1.0f } },
-                  { { "Attack: 0.5", "Attack: 0.123457" }, { "Release: 0.5", "Release: 1e-05" }, { "Ratio: 0", "Ratio: 1" } } }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (PresetExport, ChangedControlsTest, ::testing::Values (ControlCase { "ExtScOn", { { "Ext SC", 1.0f } }, { { "Ext SC: 0 Off", "Ext SC: 1 On" } } }, ControlCase { "PowerOff", { { "Power", 0.0f } }, { { "Power: 1 On", "Power: 0 Off" } } }, ControlCase { "GainOneRatioZero", { { "Gain", 1.0f }, { "Ratio", 0.0f } }, { { "Gain: 0.5", "Gain: 1" } } }, ControlCase { "All", { { "Ext SC", 1.0f }, { "Power", 0.0f }, { "Gain", 1.0f }, { "Ratio", 0.0f } }, { { "Ext SC: 0 Off", "Ext SC: 1 On" }, { "Power: 1 On", "Power: 0 Off" }, { "Gain: 0.5", "Gain: 1" } } }, ControlCase { "SixSignificantDigits", { { "Attack", 0.123456789f }, { "Release", 0.00001f }, { "Ratio", 1.0f } }, { { "Attack: 0.5", "Attack: 0.123457" }, { "Release: 0.5", "Release: 1e-05" }, { "Ratio: 0", "Ratio: 1" } } }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (PresetExportTest, TheControlsCountNotTheParameters)
 {
@@ -276,9 +271,7 @@ TEST_F (SaveDialogTest, StartsInTheDocumentsFolderInSaveMode)
     ASSERT_NE (browser, nullptr);
     EXPECT_TRUE (browser->isSaveMode());
     EXPECT_EQ (browser->getRoot(), documents);
-    EXPECT_EQ (PresetExport::dialogFlags, juce::FileBrowserComponent::saveMode
-                                          | juce::FileBrowserComponent::canSelectFiles
-                                          | juce::FileBrowserComponent::warnAboutOverwriting);
+    EXPECT_EQ (PresetExport::dialogFlags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting);
 }
 
 TEST_F (SaveDialogTest, SavingWritesTheFile)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <ProductResources.h>
 #include <SharedResources.h>
 
@@ -23,7 +24,11 @@ std::int32_t nameHash (const char* name)
     return (std::int32_t) h;
 }
 
-enum class Table { shared, product };
+enum class Table
+{
+    shared,
+    product
+};
 
 const char* lookUp (Table table, const char* name, int& size)
 {
@@ -39,7 +44,7 @@ bool startsWith (const char* data, int size, const char* signature, int length)
 }
 
 const char pngSignature[] = "\x89PNG\r\n\x1a\n";
-const char cffSignature[] = "OTTO";   // an OpenType font with CFF outlines
+const char cffSignature[] = "OTTO"; // an OpenType font with CFF outlines
 
 TEST (ResourceTables, NameHashesAreTheTablesHashes)
 {
@@ -51,11 +56,12 @@ struct LookupCase
 {
     Table table;
     std::string name;
-    const char* signature;   // nullptr: the name is not in the table
+    const char* signature; // nullptr: the name is not in the table
     int signatureLength;
 };
 
-class ResourceLookup : public testing::TestWithParam<LookupCase> {};
+class ResourceLookup : public testing::TestWithParam<LookupCase>
+{};
 
 TEST_P (ResourceLookup, FindsItsOwnNamesOnly)
 {
@@ -75,43 +81,19 @@ TEST_P (ResourceLookup, FindsItsOwnNamesOnly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Tables, ResourceLookup, testing::Values (
-    LookupCase { Table::product, "About_png",        pngSignature, 8 },
-    LookupCase { Table::product, "Background_png",   pngSignature, 8 },
-    LookupCase { Table::product, "ButtonLimit_png",  pngSignature, 8 },
-    LookupCase { Table::product, "ButtonLink_png",   pngSignature, 8 },
-    LookupCase { Table::product, "ButtonSC_png",     pngSignature, 8 },
-    LookupCase { Table::product, "GRMeter_png",      pngSignature, 8 },
-    LookupCase { Table::product, "KnobAttack_png",   pngSignature, 8 },
-    LookupCase { Table::product, "KnobGain_png",     pngSignature, 8 },
-    LookupCase { Table::product, "KnobOutput_png",   pngSignature, 8 },
-    LookupCase { Table::product, "KnobRatio_png",    pngSignature, 8 },
-    LookupCase { Table::product, "KnobRelease_png",  pngSignature, 8 },
-    LookupCase { Table::product, "PowerSwitch_png",  pngSignature, 8 },
-    LookupCase { Table::product, "ThreshMeter_png",  pngSignature, 8 },
-    LookupCase { Table::shared,  "banner_png",       pngSignature, 8 },
-    LookupCase { Table::shared,  "settings_png",     pngSignature, 8 },
-    LookupCase { Table::shared,  "source_sans_pro_otf", cffSignature, 4 },
-    // Case matters.
-    LookupCase { Table::product, "knobgain_png",     nullptr, 0 },
-    LookupCase { Table::product, "BACKGROUND_PNG",   nullptr, 0 },
-    LookupCase { Table::shared,  "Banner_png",       nullptr, 0 },
-    // Source file names are not resource names.
-    LookupCase { Table::product, "KnobGain.png",     nullptr, 0 },
-    LookupCase { Table::shared,  "source_sans_pro.otf", nullptr, 0 },
-    // Each table knows only its own names.
-    LookupCase { Table::shared,  "KnobGain_png",     nullptr, 0 },
-    LookupCase { Table::shared,  "Background_png",   nullptr, 0 },
-    LookupCase { Table::product, "banner_png",       nullptr, 0 },
-    LookupCase { Table::product, "source_sans_pro_otf", nullptr, 0 },
-    // Empty name.
-    LookupCase { Table::product, "",                 nullptr, 0 },
-    LookupCase { Table::shared,  "",                 nullptr, 0 }),
-    [] (const testing::TestParamInfo<LookupCase>& p)
-    {
-        auto name = std::string (tableName (p.param.table)) + "_" + std::to_string (p.index);
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P (Tables, ResourceLookup, testing::Values (LookupCase { Table::product, "About_png", pngSignature, 8 }, LookupCase { Table::product, "Background_png", pngSignature, 8 }, LookupCase { Table::product, "ButtonLimit_png", pngSignature, 8 }, LookupCase { Table::product, "ButtonLink_png", pngSignature, 8 }, LookupCase { Table::product, "ButtonSC_png", pngSignature, 8 }, LookupCase { Table::product, "GRMeter_png", pngSignature, 8 }, LookupCase { Table::product, "KnobAttack_png", pngSignature, 8 }, LookupCase { Table::product, "KnobGain_png", pngSignature, 8 }, LookupCase { Table::product, "KnobOutput_png", pngSignature, 8 }, LookupCase { Table::product, "KnobRatio_png", pngSignature, 8 }, LookupCase { Table::product, "KnobRelease_png", pngSignature, 8 }, LookupCase { Table::product, "PowerSwitch_png", pngSignature, 8 }, LookupCase { Table::product, "ThreshMeter_png", pngSignature, 8 }, LookupCase { Table::shared, "banner_png", pngSignature, 8 }, LookupCase { Table::shared, "settings_png", pngSignature, 8 }, LookupCase { Table::shared, "source_sans_pro_otf", cffSignature, 4 },
+                                                                   // Case matters.
+                                                                   LookupCase { Table::product, "knobgain_png", nullptr, 0 }, LookupCase { Table::product, "BACKGROUND_PNG", nullptr, 0 }, LookupCase { Table::shared, "Banner_png", nullptr, 0 },
+                                                                   // Source file names are not resource names.
+                                                                   LookupCase { Table::product, "KnobGain.png", nullptr, 0 }, LookupCase { Table::shared, "source_sans_pro.otf", nullptr, 0 },
+                                                                   // Each table knows only its own names.
+                                                                   LookupCase { Table::shared, "KnobGain_png", nullptr, 0 }, LookupCase { Table::shared, "Background_png", nullptr, 0 }, LookupCase { Table::product, "banner_png", nullptr, 0 }, LookupCase { Table::product, "source_sans_pro_otf", nullptr, 0 },
+                                                                   // Empty name.
+                                                                   LookupCase { Table::product, "", nullptr, 0 }, LookupCase { Table::shared, "", nullptr, 0 }),
+                          [] (const testing::TestParamInfo<LookupCase>& p) {
+                              auto name = std::string (tableName (p.param.table)) + "_" + std::to_string (p.index);
+                              return name;
+                          });
 
 TEST (ResourceTables, NullNameGivesNothing)
 {
@@ -133,15 +115,26 @@ TEST (ResourceTables, LookupComparesHashesNotNames)
     EXPECT_EQ (size, aboutSize);
 
     // Bytes from 0x80 count negative: "F\xe5" hashes like "Ba" only when 0xe5 is taken as -27.
-    ASSERT_EQ (nameHash ("F\xe5" "ckground_png"), nameHash ("Background_png"));
-    EXPECT_EQ (ProductResources::getNamedResource ("F\xe5" "ckground_png", size), ProductResources::Background_png);
+    ASSERT_EQ (nameHash ("F\xe5"
+                         "ckground_png"),
+               nameHash ("Background_png"));
+    EXPECT_EQ (ProductResources::getNamedResource ("F\xe5"
+                                                   "ckground_png",
+                                                   size),
+               ProductResources::Background_png);
     EXPECT_EQ (size, ProductResources::Background_pngSize);
 }
 
 TEST (ResourceTables, ListsRunInParallel)
 {
-    const struct { const char** names; const char** files; int count; Table table; } tables[] = {
-        { SharedResources::namedResourceList,  SharedResources::originalFilenames,  SharedResources::namedResourceListSize,  Table::shared },
+    const struct
+    {
+        const char** names;
+        const char** files;
+        int count;
+        Table table;
+    } tables[] = {
+        { SharedResources::namedResourceList, SharedResources::originalFilenames, SharedResources::namedResourceListSize, Table::shared },
         { ProductResources::namedResourceList, ProductResources::originalFilenames, ProductResources::namedResourceListSize, Table::product },
     };
 
@@ -168,15 +161,20 @@ TEST (ResourceTables, ListsRunInParallel)
 
 TEST (ResourceTables, OriginalFilenames)
 {
-    const struct { Table table; const char* name; const char* expected; } cases[] = {
-        { Table::product, "Background_png",      "Background.png" },
-        { Table::product, "KnobGain_png",        "KnobGain.png" },
-        { Table::product, "Background.png",      nullptr },
-        { Table::product, "background_png",      nullptr },
-        { Table::product, "banner_png",          nullptr },
-        { Table::shared,  "source_sans_pro_otf", "source_sans_pro.otf" },
-        { Table::shared,  "settings_png",        "settings.png" },
-        { Table::shared,  "KnobGain_png",        nullptr },
+    const struct
+    {
+        Table table;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        { Table::product, "Background_png", "Background.png" },
+        { Table::product, "KnobGain_png", "KnobGain.png" },
+        { Table::product, "Background.png", nullptr },
+        { Table::product, "background_png", nullptr },
+        { Table::product, "banner_png", nullptr },
+        { Table::shared, "source_sans_pro_otf", "source_sans_pro.otf" },
+        { Table::shared, "settings_png", "settings.png" },
+        { Table::shared, "KnobGain_png", nullptr },
     };
 
     for (const auto& c : cases)
@@ -209,7 +207,8 @@ struct ImageCase
     int width, height;
 };
 
-class ResourceImage : public testing::TestWithParam<ImageCase> {};
+class ResourceImage : public testing::TestWithParam<ImageCase>
+{};
 
 TEST_P (ResourceImage, DecodesAtItsStatedSize)
 {
@@ -224,28 +223,13 @@ TEST_P (ResourceImage, DecodesAtItsStatedSize)
     EXPECT_EQ (image.getHeight(), c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P (Tables, ResourceImage, testing::Values (
-    ImageCase { Table::product, "Background_png",  2080, 238 },
-    ImageCase { Table::product, "About_png",       2080, 238 },
-    ImageCase { Table::product, "KnobGain_png",    148, 14948 },
-    ImageCase { Table::product, "KnobRatio_png",   148, 14948 },
-    ImageCase { Table::product, "KnobAttack_png",  148, 14948 },
-    ImageCase { Table::product, "KnobRelease_png", 148, 14948 },
-    ImageCase { Table::product, "KnobOutput_png",  148, 14948 },
-    ImageCase { Table::product, "PowerSwitch_png", 176, 204 },
-    ImageCase { Table::product, "ButtonLimit_png", 80, 162 },
-    ImageCase { Table::product, "ButtonLink_png",  160, 162 },
-    ImageCase { Table::product, "ButtonSC_png",    160, 162 },
-    ImageCase { Table::product, "GRMeter_png",     220, 522 },
-    ImageCase { Table::product, "ThreshMeter_png", 54, 660 },
-    ImageCase { Table::shared,  "banner_png",      342, 108 },
-    ImageCase { Table::shared,  "settings_png",    46, 108 }),
-    [] (const testing::TestParamInfo<ImageCase>& p) { return std::string (p.param.name); });
+INSTANTIATE_TEST_SUITE_P (Tables, ResourceImage, testing::Values (ImageCase { Table::product, "Background_png", 2080, 238 }, ImageCase { Table::product, "About_png", 2080, 238 }, ImageCase { Table::product, "KnobGain_png", 148, 14948 }, ImageCase { Table::product, "KnobRatio_png", 148, 14948 }, ImageCase { Table::product, "KnobAttack_png", 148, 14948 }, ImageCase { Table::product, "KnobRelease_png", 148, 14948 }, ImageCase { Table::product, "KnobOutput_png", 148, 14948 }, ImageCase { Table::product, "PowerSwitch_png", 176, 204 }, ImageCase { Table::product, "ButtonLimit_png", 80, 162 }, ImageCase { Table::product, "ButtonLink_png", 160, 162 }, ImageCase { Table::product, "ButtonSC_png", 160, 162 }, ImageCase { Table::product, "GRMeter_png", 220, 522 }, ImageCase { Table::product, "ThreshMeter_png", 54, 660 }, ImageCase { Table::shared, "banner_png", 342, 108 }, ImageCase { Table::shared, "settings_png", 46, 108 }),
+                          [] (const testing::TestParamInfo<ImageCase>& p) { return std::string (p.param.name); });
 
 TEST (ResourceTables, AboutFontIsAnOpenTypeFace)
 {
     auto face = juce::Typeface::createSystemTypefaceFor (SharedResources::source_sans_pro_otf,
-                                                        (size_t) SharedResources::source_sans_pro_otfSize);
+                                                         (size_t) SharedResources::source_sans_pro_otfSize);
     ASSERT_NE (face, nullptr);
     EXPECT_GT (face->getStringWidth ("VERSION 3.0.0 BUILD 332"), 0.0f);
 }

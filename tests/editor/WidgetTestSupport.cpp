@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WidgetTestSupport.h"
 
 #include <cstdlib>
@@ -62,7 +63,7 @@ double distanceFromScaledCell (const juce::Image& rendered, const juce::Image& s
         {
             const auto p = a.getPixelColour (x, y), q = b.getPixelColour (x, y);
             total += std::abs ((int) p.getRed() - (int) q.getRed()) + std::abs ((int) p.getGreen() - (int) q.getGreen())
-                   + std::abs ((int) p.getBlue() - (int) q.getBlue()) + std::abs ((int) p.getAlpha() - (int) q.getAlpha());
+                + std::abs ((int) p.getBlue() - (int) q.getBlue()) + std::abs ((int) p.getAlpha() - (int) q.getAlpha());
         }
     }
 
@@ -73,8 +74,8 @@ RepaintProbe& RepaintProbe::attachTo (juce::Component& component)
 {
     auto* probe = new RepaintProbe();
     component.setCachedComponentImage (probe);
-    component.setVisible (true);   // an invisible component never asks to be repainted
-    probe->count = 0;              // showing it was a repaint of its own
+    component.setVisible (true); // an invisible component never asks to be repainted
+    probe->count = 0; // showing it was a repaint of its own
     return *probe;
 }
 

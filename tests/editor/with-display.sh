@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a GUI test program on the current display, or under xvfb-run when there is none.
 # Parallel runs can race for the same free display number; when Xvfb loses that race the
 # program never started, so the run is simply tried again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What careless or hostile hosts do to the module, and what it must survive: processing while
 // switched off, rates it cannot run at, a preparation at 0 Hz between two real ones, huge
 // samples, values and texts that are not numbers, and chunks nested far deeper than ours.
@@ -15,94 +16,93 @@ using namespace kq3test;
 
 namespace
 {
-    constexpr int gainReductionIndex = 0, gainIndex = 5, ratioIndex = 6, attackIndex = 7, releaseIndex = 8, outputIndex = 9;
-    constexpr int blockSize = 256;
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr int gainReductionIndex = 0, gainIndex = 5, ratioIndex = 6, attackIndex = 7, releaseIndex = 8, outputIndex = 9;
+constexpr int blockSize = 256;
+constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
-    template <typename Sample>
-    using Channels = std::vector<std::vector<Sample>>;
+template <typename Sample>
+using Channels = std::vector<std::vector<Sample>>;
 
-    // Main input and side-chain: a loud 1 kHz sine (at 44.1 kHz) on the main pair.
-    template <typename Sample>
-    Channels<Sample> sine (int block)
+// Main input and side-chain: a loud 1 kHz sine (at 44.1 kHz) on the main pair.
+template <typename Sample>
+Channels<Sample> sine (int block)
+{
+    Channels<Sample> channels (4, std::vector<Sample> (blockSize, 0));
+
+    for (int i = 0; i < blockSize; ++i)
+        channels[0][(size_t) i] = channels[1][(size_t) i] = (Sample) (0.8 * std::sin (2.0 * M_PI * 1000.0 * (block * blockSize + i) / 44100.0));
+
+    return channels;
+}
+
+template <typename Sample>
+Channels<Sample> process (VstTestHost& host, Channels<Sample> inputs)
+{
+    Channels<Sample> outputs (2, std::vector<Sample> (blockSize, (Sample) 0.7));
+
+    if constexpr (std::is_same_v<Sample, float>)
+        host.processFloat (inputs, outputs);
+    else
+        host.processDouble (inputs, outputs);
+
+    return outputs;
+}
+
+// A few blocks of the sine; the output of all of them.
+Channels<float> run (VstTestHost& host, int numBlocks = 8)
+{
+    Channels<float> all (2);
+
+    for (int block = 0; block < numBlocks; ++block)
     {
-        Channels<Sample> channels (4, std::vector<Sample> (blockSize, 0));
+        const auto outputs = process (host, sine<float> (block));
 
-        for (int i = 0; i < blockSize; ++i)
-            channels[0][(size_t) i] = channels[1][(size_t) i]
-                = (Sample) (0.8 * std::sin (2.0 * M_PI * 1000.0 * (block * blockSize + i) / 44100.0));
-
-        return channels;
+        for (size_t c = 0; c < 2; ++c)
+            all[c].insert (all[c].end(), outputs[c].begin(), outputs[c].end());
     }
 
-    template <typename Sample>
-    Channels<Sample> process (VstTestHost& host, Channels<Sample> inputs)
-    {
-        Channels<Sample> outputs (2, std::vector<Sample> (blockSize, (Sample) 0.7));
+    return all;
+}
 
-        if constexpr (std::is_same_v<Sample, float>)
-            host.processFloat (inputs, outputs);
-        else
-            host.processDouble (inputs, outputs);
+// Settings far from the defaults, so that losing any of them shows in the output.
+void setKnobs (VstTestHost& host)
+{
+    auto* effect = host.effect();
+    effect->setParameter (effect, gainIndex, 0.9f);
+    effect->setParameter (effect, ratioIndex, 1.0f);
+    effect->setParameter (effect, attackIndex, 0.1f);
+    effect->setParameter (effect, releaseIndex, 0.2f);
+    effect->setParameter (effect, outputIndex, 0.3f);
+}
 
-        return outputs;
-    }
+template <typename Sample>
+void expectFinite (const Channels<Sample>& channels, const std::string& what)
+{
+    for (size_t c = 0; c < channels.size(); ++c)
+        for (size_t i = 0; i < channels[c].size(); ++i)
+            ASSERT_TRUE (std::isfinite (channels[c][i])) << what << ": channel " << c << " sample " << i;
+}
 
-    // A few blocks of the sine; the output of all of them.
-    Channels<float> run (VstTestHost& host, int numBlocks = 8)
-    {
-        Channels<float> all (2);
+std::vector<char> chunkOf (VstTestHost& host)
+{
+    void* data = nullptr;
+    const auto size = host.dispatch (op::getChunk, 0, 0, &data);
+    return size > 0 && data != nullptr ? std::vector<char> ((const char*) data, (const char*) data + size) : std::vector<char> {};
+}
 
-        for (int block = 0; block < numBlocks; ++block)
-        {
-            const auto outputs = process (host, sine<float> (block));
+// JUCE's binary XML wrapper around a text.
+std::vector<char> wrap (const std::string& xml)
+{
+    std::vector<char> chunk (8 + xml.size() + 1, 0);
+    const uint32_t magic = 0x21324356, length = (uint32_t) xml.size();
+    std::memcpy (chunk.data(), &magic, 4);
+    std::memcpy (chunk.data() + 4, &length, 4);
+    std::memcpy (chunk.data() + 8, xml.data(), xml.size());
+    return chunk;
+}
 
-            for (size_t c = 0; c < 2; ++c)
-                all[c].insert (all[c].end(), outputs[c].begin(), outputs[c].end());
-        }
-
-        return all;
-    }
-
-    // Settings far from the defaults, so that losing any of them shows in the output.
-    void setKnobs (VstTestHost& host)
-    {
-        auto* effect = host.effect();
-        effect->setParameter (effect, gainIndex, 0.9f);
-        effect->setParameter (effect, ratioIndex, 1.0f);
-        effect->setParameter (effect, attackIndex, 0.1f);
-        effect->setParameter (effect, releaseIndex, 0.2f);
-        effect->setParameter (effect, outputIndex, 0.3f);
-    }
-
-    template <typename Sample>
-    void expectFinite (const Channels<Sample>& channels, const std::string& what)
-    {
-        for (size_t c = 0; c < channels.size(); ++c)
-            for (size_t i = 0; i < channels[c].size(); ++i)
-                ASSERT_TRUE (std::isfinite (channels[c][i])) << what << ": channel " << c << " sample " << i;
-    }
-
-    std::vector<char> chunkOf (VstTestHost& host)
-    {
-        void* data = nullptr;
-        const auto size = host.dispatch (op::getChunk, 0, 0, &data);
-        return size > 0 && data != nullptr ? std::vector<char> ((const char*) data, (const char*) data + size) : std::vector<char> {};
-    }
-
-    // JUCE's binary XML wrapper around a text.
-    std::vector<char> wrap (const std::string& xml)
-    {
-        std::vector<char> chunk (8 + xml.size() + 1, 0);
-        const uint32_t magic = 0x21324356, length = (uint32_t) xml.size();
-        std::memcpy (chunk.data(), &magic, 4);
-        std::memcpy (chunk.data() + 4, &length, 4);
-        std::memcpy (chunk.data() + 8, xml.data(), xml.size());
-        return chunk;
-    }
-
-    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
+const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
 }
 
 TEST (CarelessHost, ProcessingAfterMainsOffGivesSilence)
@@ -197,7 +197,12 @@ TEST (CarelessHost, ZeroRateBetweenTwoPreparationsKeepsEverySetting)
 // Doubles far beyond any audio: the output stays finite, and so does everything after them.
 TEST (CarelessHost, HugeDoubleSamplesLeaveNoLastingNaN)
 {
-    struct Case { const char* name; double spike; float gain; };
+    struct Case
+    {
+        const char* name;
+        double spike;
+        float gain;
+    };
     const Case cases[] = {
         { "1.5e308", 1.5e308, 0.5f },
         { "-1.5e308", -1.5e308, 0.5f },

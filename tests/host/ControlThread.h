@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host's other thread: while audio runs elsewhere it automates parameters, switches programs,
 // reads parameter texts and saves and restores the state chunk, for as long as it lives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditorHostSupport.h"
 
 #include <zlib.h>
@@ -69,8 +70,7 @@ void writeGuiSize (const std::filesystem::path& applicationData, const std::stri
 }
 
 HangWatch::HangWatch (std::chrono::seconds limit, std::string what)
-    : watcher ([this, limit, what]
-      {
+    : watcher ([this, limit, what] {
           std::unique_lock<std::mutex> held (lock);
 
           if (! done.wait_for (held, limit, [this] { return finished; }))
@@ -209,7 +209,8 @@ bool writePng (const Picture& picture, const std::filesystem::path& path)
     auto packedSize = (uLongf) packed.size();
 
     if (compress2 (reinterpret_cast<Bytef*> (packed.data()), &packedSize, reinterpret_cast<const Bytef*> (raw.data()),
-                   (uLong) raw.size(), Z_BEST_COMPRESSION) != Z_OK)
+                   (uLong) raw.size(), Z_BEST_COMPRESSION)
+        != Z_OK)
         return false;
 
     packed.resize (packedSize);
@@ -237,13 +238,14 @@ namespace
     uint32_t bigEndian (const std::string& data, size_t at)
     {
         return ((uint32_t) (uint8_t) data[at] << 24) | ((uint32_t) (uint8_t) data[at + 1] << 16)
-               | ((uint32_t) (uint8_t) data[at + 2] << 8) | (uint32_t) (uint8_t) data[at + 3];
+            | ((uint32_t) (uint8_t) data[at + 2] << 8) | (uint32_t) (uint8_t) data[at + 3];
     }
 
     int paeth (int a, int b, int c)
     {
         const auto p = a + b - c, pa = std::abs (p - a), pb = std::abs (p - b), pc = std::abs (p - c);
-        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b
+                                                   : c;
     }
 
     // The artwork as it is stored: 8-bit RGBA PNGs without interlacing. Pixels 0xAARRGGBB.
@@ -277,7 +279,9 @@ namespace
         auto rawSize = (uLongf) raw.size();
 
         if (uncompress (reinterpret_cast<Bytef*> (raw.data()), &rawSize, reinterpret_cast<const Bytef*> (packed.data()),
-                        (uLong) packed.size()) != Z_OK || picture.width == 0)
+                        (uLong) packed.size())
+                != Z_OK
+            || picture.width == 0)
         {
             ADD_FAILURE() << "cannot read " << name;
             return {};
@@ -295,7 +299,10 @@ namespace
                 const int a = i >= 4 ? bytes[y * stride + i - 4] : 0;
                 const int b = y > 0 ? bytes[(y - 1) * stride + i] : 0;
                 const int c = i >= 4 && y > 0 ? bytes[(y - 1) * stride + i - 4] : 0;
-                const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paeth (a, b, c) : 0;
+                const int predicted = filter == 1 ? a : filter == 2 ? b
+                    : filter == 3                                   ? (a + b) / 2
+                    : filter == 4                                   ? paeth (a, b, c)
+                                                                    : 0;
                 bytes[y * stride + i] = (uint8_t) (x + predicted);
             }
         }
@@ -304,7 +311,7 @@ namespace
 
         for (size_t p = 0; p < picture.pixels.size(); ++p)
             picture.pixels[p] = ((uint32_t) bytes[p * 4 + 3] << 24) | ((uint32_t) bytes[p * 4] << 16)
-                                | ((uint32_t) bytes[p * 4 + 1] << 8) | bytes[p * 4 + 2];
+                | ((uint32_t) bytes[p * 4 + 1] << 8) | bytes[p * 4 + 2];
 
         return picture;
     }
@@ -343,7 +350,7 @@ namespace
         const char* strip;
         Area bounds;
         int cellWidth, cellHeight;
-        int column, frame;   // the cell for the state after opening
+        int column, frame; // the cell for the state after opening
     };
 
     // Bounds from the layout; frames from the defaults: Gain, Attack and Release 0.5 (frame 50),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor cases of the Linux and the Windows host share: the fixture, audio running
 // alongside the editor, and the screenshot with its checks. The windows and the capture are the
 // platform's, and stay in the cases.
@@ -33,8 +34,12 @@ struct GuiSize
 };
 
 constexpr GuiSize guiSizes[] = {
-    { "xs", 832, 118 }, { "s", 936, 133 }, { "m", 1040, 148 },
-    { "l", 1144, 163 }, { "xl", 1560, 222 }, { "xxl", 2080, 296 },
+    { "xs", 832, 118 },
+    { "s", 936, 133 },
+    { "m", 1040, 148 },
+    { "l", 1144, 163 },
+    { "xl", 1560, 222 },
+    { "xxl", 2080, 296 },
 };
 
 // A GUI size in a host that answers canDo "sizeWindow" with yes, or with no.
@@ -120,10 +125,10 @@ class HostFrame
 public:
     virtual ~HostFrame() = default;
 
-    virtual void* handle() const = 0;                        // what effEditOpen gets
-    virtual bool resize (int width, int height) = 0;         // what the host does on audioMasterSizeWindow
-    virtual std::pair<int, int> size() const = 0;            // its inner area
-    virtual std::pair<int, int> editorSize() const = 0;      // the editor's own window inside it
+    virtual void* handle() const = 0; // what effEditOpen gets
+    virtual bool resize (int width, int height) = 0; // what the host does on audioMasterSizeWindow
+    virtual std::pair<int, int> size() const = 0; // its inner area
+    virtual std::pair<int, int> editorSize() const = 0; // the editor's own window inside it
 };
 
 using FrameMaker = std::function<std::unique_ptr<HostFrame> (int width, int height)>;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor through the built module, as a Linux host drives it: the size query, opening it in
 // an X11 window of the host's, idle calls and closing, while another thread processes audio.
 #include "ControlThread.h"
@@ -27,195 +28,109 @@ using namespace kq3test;
 
 namespace
 {
-    // The editor reads the settings file from HOME; the real user's must stay untouched.
-    class TemporaryHome
+// The editor reads the settings file from HOME; the real user's must stay untouched.
+class TemporaryHome
+{
+public:
+    TemporaryHome()
     {
-    public:
-        TemporaryHome()
-        {
-            char pattern[] = "/tmp/kq3-host-home-XXXXXX";
-            folder = mkdtemp (pattern);
+        char pattern[] = "/tmp/kq3-host-home-XXXXXX";
+        folder = mkdtemp (pattern);
 
-            if (const char* old = std::getenv ("HOME"))
-                previous = old;
+        if (const char* old = std::getenv ("HOME"))
+            previous = old;
 
-            setenv ("HOME", folder.c_str(), 1);
-        }
-
-        ~TemporaryHome()
-        {
-            if (previous)
-                setenv ("HOME", previous->c_str(), 1);
-
-            std::error_code ignored;
-            std::filesystem::remove_all (folder, ignored);
-        }
-
-        std::string folder;
-
-    private:
-        std::optional<std::string> previous;
-    };
-
-    // The bottom-right corner of the display, which the test programs running in parallel share:
-    // a test that captures the screen or moves the pointer opens its window there, alone.
-    class ScreenCorner
-    {
-    public:
-        ScreenCorner()
-        {
-            std::string name ("/tmp/kq3-screen-corner");
-
-            for (const char* c = std::getenv ("DISPLAY"); c != nullptr && *c != 0; ++c)
-                name += std::isalnum ((unsigned char) *c) ? *c : '_';
-
-            file = ::open ((name + ".lock").c_str(), O_CREAT | O_RDWR, 0666);
-
-            if (file >= 0)
-                ::flock (file, LOCK_EX);
-        }
-
-        ~ScreenCorner()
-        {
-            if (file >= 0)
-                ::close (file);   // and with it the lock
-        }
-
-        ScreenCorner (const ScreenCorner&) = delete;
-        ScreenCorner& operator= (const ScreenCorner&) = delete;
-
-    private:
-        int file = -1;
-    };
-
-    // A top-level window that plays the host's editor frame: in the corner (hold a ScreenCorner),
-    // or at the left, away from the corner even at the largest size.
-    class HostWindow : public HostFrame
-    {
-    public:
-        explicit HostWindow (Display* d, int width = editorWidth, int height = editorHeight, bool inTheCorner = false) : display (d)
-        {
-            const auto screen = DefaultScreen (display);
-            const auto x = inTheCorner ? std::max (0, DisplayWidth (display, screen) - width - 16) : 16;
-            const auto y = inTheCorner ? std::max (0, DisplayHeight (display, screen) - height - 16) : 300;
-            window = XCreateSimpleWindow (display, RootWindow (display, screen), x, y, (unsigned) width, (unsigned) height, 0,
-                                          BlackPixel (display, screen), WhitePixel (display, screen));
-            XStoreName (display, window, "kq3 test host");
-            XMapWindow (display, window);
-            XSync (display, False);
-        }
-
-        ~HostWindow() override
-        {
-            XDestroyWindow (display, window);
-            XSync (display, False);
-        }
-
-        void* handle() const override { return reinterpret_cast<void*> (window); }
-
-        bool resize (int width, int height) override
-        {
-            XResizeWindow (display, window, (unsigned) width, (unsigned) height);
-            XSync (display, False);
-            return true;
-        }
-
-        std::pair<int, int> size() const override { return sizeOf (window); }
-
-        std::pair<int, int> editorSize() const override
-        {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            std::pair<int, int> found { 0, 0 };
-
-            if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && count > 0)
-                found = sizeOf (children[0]);
-
-            if (children != nullptr)
-                XFree (children);
-
-            return found;
-        }
-
-        Display* display;
-        Window window = 0;
-
-    private:
-        std::pair<int, int> sizeOf (Window w) const
-        {
-            XSync (display, False);
-            XWindowAttributes attributes {};
-            XGetWindowAttributes (display, w, &attributes);
-            return { attributes.width, attributes.height };
-        }
-    };
-
-    int shiftOf (unsigned long mask)
-    {
-        int shift = 0;
-
-        while (mask != 0 && (mask & 1) == 0)
-        {
-            mask >>= 1;
-            ++shift;
-        }
-
-        return shift;
+        setenv ("HOME", folder.c_str(), 1);
     }
 
-    // What the X server shows in the window, the editor's child window included.
-    Picture capture (Display* display, Window window)
+    ~TemporaryHome()
     {
-        Picture picture;
-        XImage* image = XGetImage (display, window, 0, 0, editorWidth, editorHeight, AllPlanes, ZPixmap);
+        if (previous)
+            setenv ("HOME", previous->c_str(), 1);
 
-        if (image == nullptr)
-            return picture;
-
-        picture.width = image->width;
-        picture.height = image->height;
-        picture.pixels.resize ((size_t) (picture.width * picture.height));
-
-        const auto rShift = shiftOf (image->red_mask), gShift = shiftOf (image->green_mask), bShift = shiftOf (image->blue_mask);
-
-        for (int y = 0; y < picture.height; ++y)
-        {
-            for (int x = 0; x < picture.width; ++x)
-            {
-                const auto value = XGetPixel (image, x, y);
-                const auto r = (unsigned char) ((value & image->red_mask) >> rShift);
-                const auto g = (unsigned char) ((value & image->green_mask) >> gShift);
-                const auto b = (unsigned char) ((value & image->blue_mask) >> bShift);
-                picture.pixels[(size_t) (y * picture.width + x)] = ((uint32_t) r << 16) | ((uint32_t) g << 8) | b;
-            }
-        }
-
-        XDestroyImage (image);
-        return picture;
+        std::error_code ignored;
+        std::filesystem::remove_all (folder, ignored);
     }
 
-    struct ScreenArea
-    {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
+    std::string folder;
 
-    // The top-level windows on screen, bottom first.
-    std::vector<std::pair<Window, ScreenArea>> windowsOnScreen (Display* display)
+private:
+    std::optional<std::string> previous;
+};
+
+// The bottom-right corner of the display, which the test programs running in parallel share:
+// a test that captures the screen or moves the pointer opens its window there, alone.
+class ScreenCorner
+{
+public:
+    ScreenCorner()
     {
-        std::vector<std::pair<Window, ScreenArea>> found;
+        std::string name ("/tmp/kq3-screen-corner");
+
+        for (const char* c = std::getenv ("DISPLAY"); c != nullptr && *c != 0; ++c)
+            name += std::isalnum ((unsigned char) *c) ? *c : '_';
+
+        file = ::open ((name + ".lock").c_str(), O_CREAT | O_RDWR, 0666);
+
+        if (file >= 0)
+            ::flock (file, LOCK_EX);
+    }
+
+    ~ScreenCorner()
+    {
+        if (file >= 0)
+            ::close (file); // and with it the lock
+    }
+
+    ScreenCorner (const ScreenCorner&) = delete;
+    ScreenCorner& operator= (const ScreenCorner&) = delete;
+
+private:
+    int file = -1;
+};
+
+// A top-level window that plays the host's editor frame: in the corner (hold a ScreenCorner),
+// or at the left, away from the corner even at the largest size.
+class HostWindow : public HostFrame
+{
+public:
+    explicit HostWindow (Display* d, int width = editorWidth, int height = editorHeight, bool inTheCorner = false) : display (d)
+    {
+        const auto screen = DefaultScreen (display);
+        const auto x = inTheCorner ? std::max (0, DisplayWidth (display, screen) - width - 16) : 16;
+        const auto y = inTheCorner ? std::max (0, DisplayHeight (display, screen) - height - 16) : 300;
+        window = XCreateSimpleWindow (display, RootWindow (display, screen), x, y, (unsigned) width, (unsigned) height, 0,
+                                      BlackPixel (display, screen), WhitePixel (display, screen));
+        XStoreName (display, window, "kq3 test host");
+        XMapWindow (display, window);
+        XSync (display, False);
+    }
+
+    ~HostWindow() override
+    {
+        XDestroyWindow (display, window);
+        XSync (display, False);
+    }
+
+    void* handle() const override { return reinterpret_cast<void*> (window); }
+
+    bool resize (int width, int height) override
+    {
+        XResizeWindow (display, window, (unsigned) width, (unsigned) height);
+        XSync (display, False);
+        return true;
+    }
+
+    std::pair<int, int> size() const override { return sizeOf (window); }
+
+    std::pair<int, int> editorSize() const override
+    {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
+        std::pair<int, int> found { 0, 0 };
 
-        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
-            return found;
-
-        for (unsigned i = 0; i < count; ++i)
-        {
-            XWindowAttributes attributes {};
-
-            if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
-                found.push_back ({ children[i], { attributes.x, attributes.y, attributes.width, attributes.height } });
-        }
+        if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && count > 0)
+            found = sizeOf (children[0]);
 
         if (children != nullptr)
             XFree (children);
@@ -223,67 +138,154 @@ namespace
         return found;
     }
 
-    // The pointer and its left button, moved by the X server's test extension as a user would.
-    void clickAt (Display* display, int x, int y)
+    Display* display;
+    Window window = 0;
+
+private:
+    std::pair<int, int> sizeOf (Window w) const
     {
-        XTestFakeMotionEvent (display, -1, x, y, 0);
         XSync (display, False);
-        XTestFakeButtonEvent (display, 1, True, 0);
-        XTestFakeButtonEvent (display, 1, False, 0);
-        XSync (display, False);
+        XWindowAttributes attributes {};
+        XGetWindowAttributes (display, w, &attributes);
+        return { attributes.width, attributes.height };
+    }
+};
+
+int shiftOf (unsigned long mask)
+{
+    int shift = 0;
+
+    while (mask != 0 && (mask & 1) == 0)
+    {
+        mask >>= 1;
+        ++shift;
     }
 
-    void moveTo (Display* display, int x, int y)
+    return shift;
+}
+
+// What the X server shows in the window, the editor's child window included.
+Picture capture (Display* display, Window window)
+{
+    Picture picture;
+    XImage* image = XGetImage (display, window, 0, 0, editorWidth, editorHeight, AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return picture;
+
+    picture.width = image->width;
+    picture.height = image->height;
+    picture.pixels.resize ((size_t) (picture.width * picture.height));
+
+    const auto rShift = shiftOf (image->red_mask), gShift = shiftOf (image->green_mask), bShift = shiftOf (image->blue_mask);
+
+    for (int y = 0; y < picture.height; ++y)
     {
-        XTestFakeMotionEvent (display, -1, x, y, 0);
-        XSync (display, False);
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const auto value = XGetPixel (image, x, y);
+            const auto r = (unsigned char) ((value & image->red_mask) >> rShift);
+            const auto g = (unsigned char) ((value & image->green_mask) >> gShift);
+            const auto b = (unsigned char) ((value & image->blue_mask) >> bShift);
+            picture.pixels[(size_t) (y * picture.width + x)] = ((uint32_t) r << 16) | ((uint32_t) g << 8) | b;
+        }
     }
 
-    std::atomic<int> xErrors { 0 };
+    XDestroyImage (image);
+    return picture;
+}
 
-    // Like real hosts, ours keeps going on X errors: JUCE installs no handler of its own inside a
-    // plug-in, and Xlib's default one ends the process (JUCE asks for a window manager's
-    // properties, which Xvfb alone does not have).
-    int countXError (Display*, XErrorEvent*)
+struct ScreenArea
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The top-level windows on screen, bottom first.
+std::vector<std::pair<Window, ScreenArea>> windowsOnScreen (Display* display)
+{
+    std::vector<std::pair<Window, ScreenArea>> found;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return found;
+
+    for (unsigned i = 0; i < count; ++i)
     {
-        ++xErrors;
-        return 0;
+        XWindowAttributes attributes {};
+
+        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+            found.push_back ({ children[i], { attributes.x, attributes.y, attributes.width, attributes.height } });
     }
 
-    class EditorHostTest : public EditorHostFixture
+    if (children != nullptr)
+        XFree (children);
+
+    return found;
+}
+
+// The pointer and its left button, moved by the X server's test extension as a user would.
+void clickAt (Display* display, int x, int y)
+{
+    XTestFakeMotionEvent (display, -1, x, y, 0);
+    XSync (display, False);
+    XTestFakeButtonEvent (display, 1, True, 0);
+    XTestFakeButtonEvent (display, 1, False, 0);
+    XSync (display, False);
+}
+
+void moveTo (Display* display, int x, int y)
+{
+    XTestFakeMotionEvent (display, -1, x, y, 0);
+    XSync (display, False);
+}
+
+std::atomic<int> xErrors { 0 };
+
+// Like real hosts, ours keeps going on X errors: JUCE installs no handler of its own inside a
+// plug-in, and Xlib's default one ends the process (JUCE asks for a window manager's
+// properties, which Xvfb alone does not have).
+int countXError (Display*, XErrorEvent*)
+{
+    ++xErrors;
+    return 0;
+}
+
+class EditorHostTest : public EditorHostFixture
+{
+protected:
+    void TearDown() override
     {
-    protected:
-        void TearDown() override
-        {
-            host.reset();
+        host.reset();
 
-            if (display != nullptr)
-                XCloseDisplay (display);
-        }
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
 
-        bool openDisplay()
-        {
-            // Before any other Xlib call: the plug-in's message thread uses Xlib too.
-            static const bool threadsReady = XInitThreads() != 0;
-            EXPECT_TRUE (threadsReady);
-            XSetErrorHandler (countXError);
-            display = XOpenDisplay (nullptr);
-            return display != nullptr;
-        }
+    bool openDisplay()
+    {
+        // Before any other Xlib call: the plug-in's message thread uses Xlib too.
+        static const bool threadsReady = XInitThreads() != 0;
+        EXPECT_TRUE (threadsReady);
+        XSetErrorHandler (countXError);
+        display = XOpenDisplay (nullptr);
+        return display != nullptr;
+    }
 
-        std::filesystem::path applicationData() const { return std::filesystem::path (home.folder) / ".config"; }
+    std::filesystem::path applicationData() const { return std::filesystem::path (home.folder) / ".config"; }
 
-        FrameMaker frameMaker()
-        {
-            return [this] (int width, int height) { return std::make_unique<HostWindow> (display, width, height); };
-        }
+    FrameMaker frameMaker()
+    {
+        return [this] (int width, int height) { return std::make_unique<HostWindow> (display, width, height); };
+    }
 
-        TemporaryHome home;
-        Display* display = nullptr;
-    };
+    TemporaryHome home;
+    Display* display = nullptr;
+};
 
-    class EditorSizeTest : public EditorHostTest,
-                           public ::testing::WithParamInterface<SizeCase> {};
+class EditorSizeTest : public EditorHostTest,
+                       public ::testing::WithParamInterface<SizeCase>
+{};
 }
 
 TEST_F (EditorHostTest, ReportsTheEditorSize)
@@ -328,7 +330,8 @@ TEST_P (EditorSizeTest, OpensAtTheSizeInTheSettingsFile)
 
 INSTANTIATE_TEST_SUITE_P (EditorHost, EditorSizeTest, ::testing::ValuesIn (everySizeBothWays()), nameOf);
 
-class EditorResizeTest : public EditorSizeTest {};
+class EditorResizeTest : public EditorSizeTest
+{};
 
 TEST_P (EditorResizeTest, FollowsASizeChosenWhileOpen)
 {
@@ -392,12 +395,12 @@ TEST_P (EditorMenuSizeTest, FollowsASizeChosenInTheMenu)
     // Eight items and two separators (10 pixels each) between borders of 2 pixels.
     const auto row = (menu->height - 4 - 20) / 8;
     const auto menuWindows = windowsOnScreen (display);
-    moveTo (display, menu->x + menu->width / 2, menu->y + 2 + 2 * row + row / 2);   // "GUI Size"
+    moveTo (display, menu->x + menu->width / 2, menu->y + 2 + 2 * row + row / 2); // "GUI Size"
     idleFor (std::chrono::milliseconds (600));
     const auto sizes = newWindowSince (menuWindows);
     ASSERT_TRUE (sizes.has_value()) << "the GUI Size submenu opens";
 
-    const auto index = c.size.width < editorWidth ? 0 : 5;   // "XS (80%)" or "XXL (200%)"
+    const auto index = c.size.width < editorWidth ? 0 : 5; // "XS (80%)" or "XXL (200%)"
     moveTo (display, sizes->x + sizes->width / 2, sizes->y + 2 + index * row + row / 2);
     idleFor (std::chrono::milliseconds (200));
     clickAt (display, sizes->x + sizes->width / 2, sizes->y + 2 + index * row + row / 2);
@@ -433,7 +436,7 @@ TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
 
     const ScreenCorner corner;
     HostWindow frame (display, editorWidth, editorHeight, true);
-    AudioThread audio (*host, 0.0f);   // silence: the meters show no reduction
+    AudioThread audio (*host, 0.0f); // silence: the meters show no reduction
 
     ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1);
     idleFor (std::chrono::milliseconds (1500));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "VstTestHost.h"
 
 #include <gtest/gtest.h>
@@ -9,24 +10,24 @@ using namespace kq3test;
 
 namespace
 {
-    constexpr int gainReductionIndex = 0, powerIndex = 1, gainIndex = 5;
-    constexpr int blockSize = 512;
-    constexpr double sampleRate = 44100.0;
+constexpr int gainReductionIndex = 0, powerIndex = 1, gainIndex = 5;
+constexpr int blockSize = 512;
+constexpr double sampleRate = 44100.0;
 
-    std::vector<std::vector<float>> sineBlock (int block, float amplitude)
+std::vector<std::vector<float>> sineBlock (int block, float amplitude)
+{
+    std::vector<std::vector<float>> channels (4, std::vector<float> (blockSize, 0.0f));
+
+    for (int i = 0; i < blockSize; ++i)
     {
-        std::vector<std::vector<float>> channels (4, std::vector<float> (blockSize, 0.0f));
-
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const auto phase = 2.0 * M_PI * 1000.0 * (block * blockSize + i) / sampleRate;
-            channels[0][(size_t) i] = channels[1][(size_t) i] = amplitude * (float) std::sin (phase);
-        }
-
-        return channels;
+        const auto phase = 2.0 * M_PI * 1000.0 * (block * blockSize + i) / sampleRate;
+        channels[0][(size_t) i] = channels[1][(size_t) i] = amplitude * (float) std::sin (phase);
     }
 
-    std::vector<std::vector<float>> silentOutputs() { return std::vector<std::vector<float>> (2, std::vector<float> (blockSize)); }
+    return channels;
+}
+
+std::vector<std::vector<float>> silentOutputs() { return std::vector<std::vector<float>> (2, std::vector<float> (blockSize)); }
 }
 
 TEST (EngineThroughModule, LoudSineBuildsGainReduction)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads a module the way a host does and prints what the host sees.
 #include "VstTestHost.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "VstTestHost.h"
 
 #include <gtest/gtest.h>
@@ -11,34 +12,34 @@ using namespace kq3test;
 
 namespace
 {
-    class ModuleTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override { host = std::make_unique<VstTestHost> (VstTestHost::defaultModulePath()); }
+class ModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { host = std::make_unique<VstTestHost> (VstTestHost::defaultModulePath()); }
 
-        AEffect* effect() const { return host->effect(); }
+    AEffect* effect() const { return host->effect(); }
 
-        std::unique_ptr<VstTestHost> host;
-    };
+    std::unique_ptr<VstTestHost> host;
+};
 
-    int32_t fourCharacters (const char* text)
-    {
-        return (int32_t) (((uint32_t) (uint8_t) text[0] << 24) | ((uint32_t) (uint8_t) text[1] << 16)
-                          | ((uint32_t) (uint8_t) text[2] << 8) | (uint32_t) (uint8_t) text[3]);
-    }
+int32_t fourCharacters (const char* text)
+{
+    return (int32_t) (((uint32_t) (uint8_t) text[0] << 24) | ((uint32_t) (uint8_t) text[1] << 16)
+                      | ((uint32_t) (uint8_t) text[2] << 8) | (uint32_t) (uint8_t) text[3]);
+}
 
-    // A different ramp on every channel, so that a channel mix-up shows.
-    template <typename Sample>
-    std::vector<std::vector<Sample>> ramps (int numChannels, int numSamples, int firstIndex)
-    {
-        std::vector<std::vector<Sample>> channels ((size_t) numChannels, std::vector<Sample> ((size_t) numSamples));
+// A different ramp on every channel, so that a channel mix-up shows.
+template <typename Sample>
+std::vector<std::vector<Sample>> ramps (int numChannels, int numSamples, int firstIndex)
+{
+    std::vector<std::vector<Sample>> channels ((size_t) numChannels, std::vector<Sample> ((size_t) numSamples));
 
-        for (int c = 0; c < numChannels; ++c)
-            for (int i = 0; i < numSamples; ++i)
-                channels[(size_t) c][(size_t) i] = (Sample) (0.001 * (firstIndex + i + 1) * (c + 1));
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < numSamples; ++i)
+            channels[(size_t) c][(size_t) i] = (Sample) (0.001 * (firstIndex + i + 1) * (c + 1));
 
-        return channels;
-    }
+    return channels;
+}
 }
 
 TEST_F (ModuleTest, AnswersWithItsIdentity)
@@ -122,41 +123,41 @@ TEST_F (ModuleTest, SpeakerArrangementsRoundTrip)
 
 namespace
 {
-    template <typename Sample>
-    void expectBypassDelaysBy32 (VstTestHost& host)
+template <typename Sample>
+void expectBypassDelaysBy32 (VstTestHost& host)
+{
+    host.start (44100.0, 64);
+    ASSERT_EQ (host.dispatch (op::setBypass, 0, 1), 1) << "soft bypass is supported";
+
+    constexpr int blockSize = 64, numBlocks = 3, delay = 32;
+    std::vector<std::vector<Sample>> allInput (2);
+    std::vector<std::vector<Sample>> allOutput (2);
+
+    for (int block = 0; block < numBlocks; ++block)
     {
-        host.start (44100.0, 64);
-        ASSERT_EQ (host.dispatch (op::setBypass, 0, 1), 1) << "soft bypass is supported";
+        auto inputs = ramps<Sample> (4, blockSize, block * blockSize);
+        const auto sidechainBefore = std::vector<std::vector<Sample>> (inputs.begin() + 2, inputs.end());
+        std::vector<std::vector<Sample>> outputs (2, std::vector<Sample> (blockSize, (Sample) 9));
 
-        constexpr int blockSize = 64, numBlocks = 3, delay = 32;
-        std::vector<std::vector<Sample>> allInput (2);
-        std::vector<std::vector<Sample>> allOutput (2);
+        if constexpr (std::is_same_v<Sample, float>)
+            host.processFloat (inputs, outputs);
+        else
+            host.processDouble (inputs, outputs);
 
-        for (int block = 0; block < numBlocks; ++block)
+        EXPECT_EQ (inputs[2], sidechainBefore[0]);
+        EXPECT_EQ (inputs[3], sidechainBefore[1]);
+
+        for (int c = 0; c < 2; ++c)
         {
-            auto inputs = ramps<Sample> (4, blockSize, block * blockSize);
-            const auto sidechainBefore = std::vector<std::vector<Sample>> (inputs.begin() + 2, inputs.end());
-            std::vector<std::vector<Sample>> outputs (2, std::vector<Sample> (blockSize, (Sample) 9));
-
-            if constexpr (std::is_same_v<Sample, float>)
-                host.processFloat (inputs, outputs);
-            else
-                host.processDouble (inputs, outputs);
-
-            EXPECT_EQ (inputs[2], sidechainBefore[0]);
-            EXPECT_EQ (inputs[3], sidechainBefore[1]);
-
-            for (int c = 0; c < 2; ++c)
-            {
-                allInput[(size_t) c].insert (allInput[(size_t) c].end(), inputs[(size_t) c].begin(), inputs[(size_t) c].end());
-                allOutput[(size_t) c].insert (allOutput[(size_t) c].end(), outputs[(size_t) c].begin(), outputs[(size_t) c].end());
-            }
+            allInput[(size_t) c].insert (allInput[(size_t) c].end(), inputs[(size_t) c].begin(), inputs[(size_t) c].end());
+            allOutput[(size_t) c].insert (allOutput[(size_t) c].end(), outputs[(size_t) c].begin(), outputs[(size_t) c].end());
         }
-
-        for (size_t c = 0; c < 2; ++c)
-            for (size_t i = 0; i < allOutput[c].size(); ++i)
-                ASSERT_EQ (allOutput[c][i], i < delay ? (Sample) 0 : allInput[c][i - delay]) << "channel " << c << " sample " << i;
     }
+
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t i = 0; i < allOutput[c].size(); ++i)
+            ASSERT_EQ (allOutput[c][i], i < delay ? (Sample) 0 : allInput[c][i - delay]) << "channel " << c << " sample " << i;
+}
 }
 
 TEST_F (ModuleTest, SoftBypassDelaysTheInputBy32SamplesInFloat) { expectBypassDelaysBy32<float> (*host); }
@@ -165,8 +166,7 @@ TEST_F (ModuleTest, SoftBypassDelaysTheInputBy32SamplesInDouble) { expectBypassD
 TEST_F (ModuleTest, SoftBypassSwitchesTheProcessingPath)
 {
     host->start (44100.0, 64);
-    auto runBlock = [this]
-    {
+    auto runBlock = [this] {
         auto inputs = ramps<float> (4, 64, 0);
         std::vector<std::vector<float>> outputs (2, std::vector<float> (64));
         host->clearCalls();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host parameters, programs and state chunk as a VST 2 host meets them through the module.
 #include "VstTestHost.h"
 
@@ -11,66 +12,65 @@ using namespace kq3test;
 
 namespace
 {
-    constexpr int gainReductionIndex = 0, powerIndex = 1, extScIndex = 4, gainIndex = 5, ratioIndex = 6;
-    constexpr int attackIndex = 7, outputIndex = 9;
-    constexpr int blockSize = 256;
-    constexpr double sampleRate = 44100.0;
+constexpr int gainReductionIndex = 0, powerIndex = 1, extScIndex = 4, gainIndex = 5, ratioIndex = 6;
+constexpr int attackIndex = 7, outputIndex = 9;
+constexpr int blockSize = 256;
+constexpr double sampleRate = 44100.0;
 
-    // The host's parameter text limit (kVstMaxParamStrLen); JUCE's client does not keep to it.
-    constexpr size_t hostTextLimit = 8;
+// The host's parameter text limit (kVstMaxParamStrLen); JUCE's client does not keep to it.
+constexpr size_t hostTextLimit = 8;
 
-    std::unique_ptr<VstTestHost> loadModule() { return std::make_unique<VstTestHost> (VstTestHost::defaultModulePath()); }
+std::unique_ptr<VstTestHost> loadModule() { return std::make_unique<VstTestHost> (VstTestHost::defaultModulePath()); }
 
-    float valueOf (VstTestHost& host, int index) { return host.effect()->getParameter (host.effect(), index); }
-    void set (VstTestHost& host, int index, float value) { host.effect()->setParameter (host.effect(), index, value); }
+float valueOf (VstTestHost& host, int index) { return host.effect()->getParameter (host.effect(), index); }
+void set (VstTestHost& host, int index, float value) { host.effect()->setParameter (host.effect(), index, value); }
 
-    std::vector<uint8_t> chunkOf (VstTestHost& host, int index)
-    {
-        void* data = nullptr;
-        const auto size = host.dispatch (op::getChunk, index, 0, &data);
-        const auto* bytes = static_cast<const uint8_t*> (data);
-        return size > 0 && bytes != nullptr ? std::vector<uint8_t> (bytes, bytes + size) : std::vector<uint8_t>();
-    }
+std::vector<uint8_t> chunkOf (VstTestHost& host, int index)
+{
+    void* data = nullptr;
+    const auto size = host.dispatch (op::getChunk, index, 0, &data);
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    return size > 0 && bytes != nullptr ? std::vector<uint8_t> (bytes, bytes + size) : std::vector<uint8_t>();
+}
 
-    void restoreChunk (VstTestHost& host, int index, std::vector<uint8_t> chunk)
-    {
-        host.dispatch (op::setChunk, index, (intptr_t) chunk.size(), chunk.data());
-    }
+void restoreChunk (VstTestHost& host, int index, std::vector<uint8_t> chunk)
+{
+    host.dispatch (op::setChunk, index, (intptr_t) chunk.size(), chunk.data());
+}
 
-    // A quiet sine on the main inputs, silence on the side-chain.
-    std::vector<float> processBlock (VstTestHost& host, int block)
-    {
-        std::vector<std::vector<float>> inputs (4, std::vector<float> (blockSize, 0.0f));
-        std::vector<std::vector<float>> outputs (2, std::vector<float> (blockSize, 0.0f));
+// A quiet sine on the main inputs, silence on the side-chain.
+std::vector<float> processBlock (VstTestHost& host, int block)
+{
+    std::vector<std::vector<float>> inputs (4, std::vector<float> (blockSize, 0.0f));
+    std::vector<std::vector<float>> outputs (2, std::vector<float> (blockSize, 0.0f));
 
-        for (int i = 0; i < blockSize; ++i)
-            inputs[0][(size_t) i] = inputs[1][(size_t) i]
-                = 0.01f * (float) std::sin (2.0 * M_PI * 440.0 * (block * blockSize + i) / sampleRate);
+    for (int i = 0; i < blockSize; ++i)
+        inputs[0][(size_t) i] = inputs[1][(size_t) i] = 0.01f * (float) std::sin (2.0 * M_PI * 440.0 * (block * blockSize + i) / sampleRate);
 
-        host.processFloat (inputs, outputs);
-        return outputs[0];
-    }
+    host.processFloat (inputs, outputs);
+    return outputs[0];
+}
 
-    struct HostParameter
-    {
-        int index;
-        const char* name;
-        const char* display;
-        bool automatable;
-    };
+struct HostParameter
+{
+    int index;
+    const char* name;
+    const char* display;
+    bool automatable;
+};
 
-    const HostParameter hostParameters[] = {
-        { 0, "Gain Reduction", "0.0000000", false },
-        { 1, "Power", "On", true },
-        { 2, "Limit", "On", true },
-        { 3, "Link", "On", true },
-        { 4, "Ext SC", "Off", true },
-        { 5, "Gain", "0.00 dB", true },
-        { 6, "Ratio", "1:2.0", true },
-        { 7, "Attack", "2.84 mSec", true },
-        { 8, "Release", "1.00 Sec", true },
-        { 9, "Output", "-3.05 dB", true },
-    };
+const HostParameter hostParameters[] = {
+    { 0, "Gain Reduction", "0.0000000", false },
+    { 1, "Power", "On", true },
+    { 2, "Limit", "On", true },
+    { 3, "Link", "On", true },
+    { 4, "Ext SC", "Off", true },
+    { 5, "Gain", "0.00 dB", true },
+    { 6, "Ratio", "1:2.0", true },
+    { 7, "Attack", "2.84 mSec", true },
+    { 8, "Release", "1.00 Sec", true },
+    { 9, "Output", "-3.05 dB", true },
+};
 }
 
 TEST (ParameterHost, TenParametersWithNamesLabelsAndTexts)
@@ -178,23 +178,24 @@ TEST (ParameterHost, AfterABlockTheFirstSelectionApplies)
 
 namespace
 {
-    void moveAwayFromDefaults (VstTestHost& host)
-    {
-        set (host, gainIndex, 0.9f);
-        set (host, attackIndex, 0.2f);
-        set (host, extScIndex, 1.0f);
-        set (host, powerIndex, 0.0f);
-    }
+void moveAwayFromDefaults (VstTestHost& host)
+{
+    set (host, gainIndex, 0.9f);
+    set (host, attackIndex, 0.2f);
+    set (host, extScIndex, 1.0f);
+    set (host, powerIndex, 0.0f);
+}
 
-    void expectMovedValues (VstTestHost& host)
-    {
-        EXPECT_EQ (valueOf (host, gainIndex), 0.9f);
-        EXPECT_EQ (valueOf (host, attackIndex), 0.2f);
-        EXPECT_EQ (valueOf (host, extScIndex), 1.0f);
-        EXPECT_EQ (valueOf (host, powerIndex), 0.0f);
-    }
+void expectMovedValues (VstTestHost& host)
+{
+    EXPECT_EQ (valueOf (host, gainIndex), 0.9f);
+    EXPECT_EQ (valueOf (host, attackIndex), 0.2f);
+    EXPECT_EQ (valueOf (host, extScIndex), 1.0f);
+    EXPECT_EQ (valueOf (host, powerIndex), 0.0f);
+}
 
-    class ChunkKindTest : public ::testing::TestWithParam<int> {}; // 0 bank chunk, 1 program chunk
+class ChunkKindTest : public ::testing::TestWithParam<int>
+{}; // 0 bank chunk, 1 program chunk
 }
 
 TEST_P (ChunkKindTest, RestoredIntoAFreshInstanceGivesTheSameBytes)
@@ -217,15 +218,16 @@ INSTANTIATE_TEST_SUITE_P (BankAndProgram, ChunkKindTest, ::testing::Values (0, 1
 
 namespace
 {
-    struct RestoreOrder
-    {
-        const char* name;
-        bool startBeforeRestore;
-    };
+struct RestoreOrder
+{
+    const char* name;
+    bool startBeforeRestore;
+};
 
-    std::ostream& operator<< (std::ostream& out, const RestoreOrder& order) { return out << order.name; }
+std::ostream& operator<< (std::ostream& out, const RestoreOrder& order) { return out << order.name; }
 
-    class RestoreThenSelectTest : public ::testing::TestWithParam<RestoreOrder> {};
+class RestoreThenSelectTest : public ::testing::TestWithParam<RestoreOrder>
+{};
 }
 
 TEST_P (RestoreThenSelectTest, ProgramSelectionRightAfterARestoreKeepsTheRestoredValues)

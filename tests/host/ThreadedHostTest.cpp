@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several instances, each processed on a thread of its own, while another thread automates,
 // switches programs, reads texts and saves and restores chunks: run under ThreadSanitizer, this
 // must report no race.

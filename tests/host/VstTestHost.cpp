@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "VstTestHost.h"
 
 #include <cmath>
@@ -7,12 +8,12 @@
 #include <stdexcept>
 #include <thread>
 
-#if defined (_WIN32)
- #define WIN32_LEAN_AND_MEAN
- #define NOMINMAX
- #include <windows.h>
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
 #else
- #include <dlfcn.h>
+#include <dlfcn.h>
 #endif
 
 namespace kq3test
@@ -34,7 +35,7 @@ namespace
     }
 
     // The module loader of the platform: dlopen on Linux, LoadLibrary on Windows.
-   #if defined (_WIN32)
+#if defined(_WIN32)
     void* openModule (const std::string& path, std::string& error)
     {
         std::wstring widePath ((size_t) MultiByteToWideChar (CP_UTF8, 0, path.c_str(), -1, nullptr, 0), L'\0');
@@ -54,7 +55,7 @@ namespace
     }
 
     void closeModule (void* module) { FreeLibrary (static_cast<HMODULE> (module)); }
-   #else
+#else
     void* openModule (const std::string& path, std::string& error)
     {
         auto* module = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -68,7 +69,7 @@ namespace
     PluginMain findEntry (void* module) { return reinterpret_cast<PluginMain> (dlsym (module, "VSTPluginMain")); }
 
     void closeModule (void* module) { dlclose (module); }
-   #endif
+#endif
 }
 
 std::string VstTestHost::defaultModulePath()
@@ -197,7 +198,7 @@ void VstTestHost::idle (std::chrono::milliseconds duration)
 
     do
     {
-       #if defined (_WIN32)
+#if defined(_WIN32)
         MSG message;
 
         while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
@@ -205,11 +206,10 @@ void VstTestHost::idle (std::chrono::milliseconds duration)
             TranslateMessage (&message);
             DispatchMessageW (&message);
         }
-       #endif
+#endif
 
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    while (std::chrono::steady_clock::now() < end);
+    } while (std::chrono::steady_clock::now() < end);
 }
 
 std::vector<HostCall> VstTestHost::calls() const
@@ -252,17 +252,17 @@ intptr_t VstTestHost::answer (int opcode, int index, intptr_t value, void* ptr, 
 
     switch (opcode)
     {
-        case hostOp::version:                return 2400;
-        case hostOp::getSampleRate:          return std::isfinite (sampleRate) ? (intptr_t) sampleRate : 0; // hosts pass careless rates too
-        case hostOp::getBlockSize:           return blockSize;
+        case hostOp::version: return 2400;
+        case hostOp::getSampleRate: return std::isfinite (sampleRate) ? (intptr_t) sampleRate : 0; // hosts pass careless rates too
+        case hostOp::getBlockSize: return blockSize;
         case hostOp::getCurrentProcessLevel: return 2; // realtime
-        case hostOp::ioChanged:              return 1;
-        case hostOp::canDo:                  return answerCanDo (static_cast<const char*> (ptr));
-        case hostOp::sizeWindow:             return resizeWindow ((int) index, (int) value);
-        case hostOp::getVendorString:        std::strcpy (static_cast<char*> (ptr), "Vantrel Test"); return 1;
-        case hostOp::getProductString:       std::strcpy (static_cast<char*> (ptr), "kq3 test host"); return 1;
-        case hostOp::getVendorVersion:       return 1;
-        default:                             return 0;
+        case hostOp::ioChanged: return 1;
+        case hostOp::canDo: return answerCanDo (static_cast<const char*> (ptr));
+        case hostOp::sizeWindow: return resizeWindow ((int) index, (int) value);
+        case hostOp::getVendorString: std::strcpy (static_cast<char*> (ptr), "Vantrel Test"); return 1;
+        case hostOp::getProductString: std::strcpy (static_cast<char*> (ptr), "kq3 test host"); return 1;
+        case hostOp::getVendorVersion: return 1;
+        default: return 0;
     }
 }
 

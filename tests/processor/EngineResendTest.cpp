@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/KQ3TarnixDsp.h"
 #include "processor/KQ3TarnixProcessor.h"
 
@@ -8,37 +9,37 @@
 
 namespace
 {
-    // What the engine holds after receiving these values from scratch.
-    std::unique_ptr<VTA::KQ3TarnixDsp> referenceEngine (double sampleRate, std::initializer_list<std::pair<int, float>> values)
-    {
-        auto engine = std::make_unique<VTA::KQ3TarnixDsp> (nullptr);
-        engine->prepare (sampleRate, 512, 4, 2);
+// What the engine holds after receiving these values from scratch.
+std::unique_ptr<VTA::KQ3TarnixDsp> referenceEngine (double sampleRate, std::initializer_list<std::pair<int, float>> values)
+{
+    auto engine = std::make_unique<VTA::KQ3TarnixDsp> (nullptr);
+    engine->prepare (sampleRate, 512, 4, 2);
 
-        for (const auto& [slot, value] : values)
-            engine->setParameter (slot, value);
+    for (const auto& [slot, value] : values)
+        engine->setParameter (slot, value);
 
-        return engine;
-    }
+    return engine;
+}
 
-    void expectSameParameterState (const VTA::KQ3TarnixDsp& actual, const VTA::KQ3TarnixDsp& expected, const char* when)
-    {
-        for (int i = 0; i < VTA::KQ3TarnixDsp::numSmoothedValues; ++i)
-            EXPECT_EQ (actual.targets[i], expected.targets[i]) << when << ", value " << i;
+void expectSameParameterState (const VTA::KQ3TarnixDsp& actual, const VTA::KQ3TarnixDsp& expected, const char* when)
+{
+    for (int i = 0; i < VTA::KQ3TarnixDsp::numSmoothedValues; ++i)
+        EXPECT_EQ (actual.targets[i], expected.targets[i]) << when << ", value " << i;
 
-        EXPECT_EQ (actual.powerOn, expected.powerOn) << when;
-        EXPECT_EQ (actual.attackValue, expected.attackValue) << when;
-        EXPECT_EQ (actual.releaseValue, expected.releaseValue) << when;
-        EXPECT_EQ (actual.attackCoeff, expected.attackCoeff) << when;
-        EXPECT_EQ (actual.releaseCoeff, expected.releaseCoeff) << when;
-    }
+    EXPECT_EQ (actual.powerOn, expected.powerOn) << when;
+    EXPECT_EQ (actual.attackValue, expected.attackValue) << when;
+    EXPECT_EQ (actual.releaseValue, expected.releaseValue) << when;
+    EXPECT_EQ (actual.attackCoeff, expected.attackCoeff) << when;
+    EXPECT_EQ (actual.releaseCoeff, expected.releaseCoeff) << when;
+}
 }
 
 TEST (EngineResend, SettingsStayInForceWhenTheRateMovesByTheLeastAmount)
 {
     VTA::KQ3TarnixProcessor processor;
-    processor.getParameters()[6]->setValueNotifyingHost (1.0f);  // Ratio
-    processor.getParameters()[7]->setValueNotifyingHost (0.2f);  // Attack
-    processor.getParameters()[2]->setValueNotifyingHost (0.0f);  // Limit
+    processor.getParameters()[6]->setValueNotifyingHost (1.0f); // Ratio
+    processor.getParameters()[7]->setValueNotifyingHost (0.2f); // Attack
+    processor.getParameters()[2]->setValueNotifyingHost (0.0f); // Limit
 
     juce::AudioBuffer<float> buffer (4, 512);
     buffer.clear();

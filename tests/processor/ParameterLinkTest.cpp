@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProductFixture.h"
 
 #include <gtest/gtest.h>
@@ -6,48 +7,48 @@
 
 namespace
 {
-    using Mode = VTA::ParameterLink::Mode;
+using Mode = VTA::ParameterLink::Mode;
 
-    // Records the gestures and value changes that one parameter's listeners hear.
-    struct GestureLog : juce::AudioProcessorParameter::Listener
-    {
-        void parameterValueChanged (int, float value) override { events.push_back ("value " + std::to_string (value)); }
-        void parameterGestureChanged (int, bool starting) override { events.push_back (starting ? "begin" : "end"); }
-        std::vector<std::string> events;
-    };
+// Records the gestures and value changes that one parameter's listeners hear.
+struct GestureLog : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float value) override { events.push_back ("value " + std::to_string (value)); }
+    void parameterGestureChanged (int, bool starting) override { events.push_back (starting ? "begin" : "end"); }
+    std::vector<std::string> events;
+};
 
-    struct LinkCase
-    {
-        const char* name;
-        Mode mode;
-        bool enabled;
-        const char* moved;
-        float gain, output;  // before the move
-        float movedTo;
-        float expectedGain, expectedOutput;
-    };
+struct LinkCase
+{
+    const char* name;
+    Mode mode;
+    bool enabled;
+    const char* moved;
+    float gain, output; // before the move
+    float movedTo;
+    float expectedGain, expectedOutput;
+};
 
-    std::ostream& operator<< (std::ostream& out, const LinkCase& c) { return out << c.name; }
+std::ostream& operator<< (std::ostream& out, const LinkCase& c) { return out << c.name; }
 
-    const LinkCase linkCases[] = {
-        { "disabled leaves the partner", Mode::oppositeDelta, false, "Gain", 0.5f, 0.611f, 0.6f, 0.6f, 0.611f },
-        { "gain up moves output down", Mode::oppositeDelta, true, "Gain", 0.5f, 0.611f, 0.6f, 0.6f, 0.611f - (0.6f - 0.5f) },
-        { "output up moves gain down", Mode::oppositeDelta, true, "Output", 0.5f, 0.611f, 0.7f, 0.5f - (0.7f - 0.611f), 0.7f },
-        { "output stops at 0", Mode::oppositeDelta, true, "Gain", 0.5f, 0.05f, 0.6f, 0.6f, 0.0f },
-        { "gain stops at 1", Mode::oppositeDelta, true, "Output", 0.95f, 0.5f, 0.4f, 1.0f, 0.4f },
-        { "same delta", Mode::sameDelta, true, "Gain", 0.5f, 0.3f, 0.6f, 0.6f, (0.6f - 0.5f) + 0.3f },
-        { "same value", Mode::sameValue, true, "Output", 0.5f, 0.3f, 0.8f, 0.8f, 0.8f },
-    };
+const LinkCase linkCases[] = {
+    { "disabled leaves the partner", Mode::oppositeDelta, false, "Gain", 0.5f, 0.611f, 0.6f, 0.6f, 0.611f },
+    { "gain up moves output down", Mode::oppositeDelta, true, "Gain", 0.5f, 0.611f, 0.6f, 0.6f, 0.611f - (0.6f - 0.5f) },
+    { "output up moves gain down", Mode::oppositeDelta, true, "Output", 0.5f, 0.611f, 0.7f, 0.5f - (0.7f - 0.611f), 0.7f },
+    { "output stops at 0", Mode::oppositeDelta, true, "Gain", 0.5f, 0.05f, 0.6f, 0.6f, 0.0f },
+    { "gain stops at 1", Mode::oppositeDelta, true, "Output", 0.95f, 0.5f, 0.4f, 1.0f, 0.4f },
+    { "same delta", Mode::sameDelta, true, "Gain", 0.5f, 0.3f, 0.6f, 0.6f, (0.6f - 0.5f) + 0.3f },
+    { "same value", Mode::sameValue, true, "Output", 0.5f, 0.3f, 0.8f, 0.8f, 0.8f },
+};
 
-    class LinkTest : public ::testing::TestWithParam<LinkCase>
-    {
-    protected:
-        std::unique_ptr<VTA::KQ3TarnixProcessor> processor = kq3test::makeProduct();
-        VTA::ParameterLink& link = *processor->parameterLink;
+class LinkTest : public ::testing::TestWithParam<LinkCase>
+{
+protected:
+    std::unique_ptr<VTA::KQ3TarnixProcessor> processor = kq3test::makeProduct();
+    VTA::ParameterLink& link = *processor->parameterLink;
 
-        void set (const char* id, float value) { kq3test::parameter (*processor, id).setValueNotifyingHost (value); }
-        float valueOf (const char* id) { return kq3test::parameter (*processor, id).getValue(); }
-    };
+    void set (const char* id, float value) { kq3test::parameter (*processor, id).setValueNotifyingHost (value); }
+    float valueOf (const char* id) { return kq3test::parameter (*processor, id).getValue(); }
+};
 }
 
 TEST_P (LinkTest, PartnerFollowsInOneGesture)

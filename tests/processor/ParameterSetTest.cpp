@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProductFixture.h"
 
 #include <gtest/gtest.h>
@@ -6,38 +7,38 @@
 
 namespace
 {
-    using Category = juce::AudioProcessorParameter::Category;
-    constexpr int meterSlot = -1;
+using Category = juce::AudioProcessorParameter::Category;
+constexpr int meterSlot = -1;
 
-    struct ExpectedParameter
-    {
-        const char* id;
-        int slot; // input slot; the meter has output slot 0
-        float defaultValue;
-        bool isMeta;
-        Category category;
-        const char* defaultText;
-    };
+struct ExpectedParameter
+{
+    const char* id;
+    int slot; // input slot; the meter has output slot 0
+    float defaultValue;
+    bool isMeta;
+    Category category;
+    const char* defaultText;
+};
 
-    // In host order.
-    const ExpectedParameter expectedParameters[] = {
-        { "Gain Reduction", meterSlot, 0.0f, false, Category::compressorLimiterGainReductionMeter, "0.0000000" },
-        { "Power", 0, 1.0f, false, Category::genericParameter, "On" },
-        { "Limit", 1, 1.0f, false, Category::genericParameter, "On" },
-        { "Link", 2, 1.0f, false, Category::genericParameter, "On" },
-        { "Ext SC", 8, 0.0f, false, Category::genericParameter, "Off" },
-        { "Gain", 3, 0.5f, true, Category::genericParameter, "0.00 dB" },
-        { "Ratio", 4, 0.0f, false, Category::genericParameter, "1:2.0" },
-        { "Attack", 5, 0.5f, false, Category::genericParameter, "2.84 mSec" },
-        { "Release", 6, 0.5f, false, Category::genericParameter, "1.00 Sec" },
-        { "Output", 7, 0.611f, true, Category::genericParameter, "-3.05 dB" },
-    };
+// In host order.
+const ExpectedParameter expectedParameters[] = {
+    { "Gain Reduction", meterSlot, 0.0f, false, Category::compressorLimiterGainReductionMeter, "0.0000000" },
+    { "Power", 0, 1.0f, false, Category::genericParameter, "On" },
+    { "Limit", 1, 1.0f, false, Category::genericParameter, "On" },
+    { "Link", 2, 1.0f, false, Category::genericParameter, "On" },
+    { "Ext SC", 8, 0.0f, false, Category::genericParameter, "Off" },
+    { "Gain", 3, 0.5f, true, Category::genericParameter, "0.00 dB" },
+    { "Ratio", 4, 0.0f, false, Category::genericParameter, "1:2.0" },
+    { "Attack", 5, 0.5f, false, Category::genericParameter, "2.84 mSec" },
+    { "Release", 6, 0.5f, false, Category::genericParameter, "1.00 Sec" },
+    { "Output", 7, 0.611f, true, Category::genericParameter, "-3.05 dB" },
+};
 
-    class ParameterSetTest : public ::testing::Test
-    {
-    protected:
-        std::unique_ptr<VTA::KQ3TarnixProcessor> processor = kq3test::makeProduct();
-    };
+class ParameterSetTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<VTA::KQ3TarnixProcessor> processor = kq3test::makeProduct();
+};
 }
 
 TEST_F (ParameterSetTest, TenParametersInHostOrderWithTheirSlotsDefaultsAndFlags)

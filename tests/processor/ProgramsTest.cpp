@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProductFixture.h"
 
 #include <gtest/gtest.h>
@@ -6,22 +7,22 @@
 
 namespace
 {
-    using kq3test::HostEvents;
+using kq3test::HostEvents;
 
-    uint32_t bitsOf (float value)
-    {
-        uint32_t bits = 0;
-        std::memcpy (&bits, &value, sizeof bits);
-        return bits;
-    }
+uint32_t bitsOf (float value)
+{
+    uint32_t bits = 0;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
+}
 
-    class ProgramsTest : public ::testing::Test
-    {
-    protected:
-        std::unique_ptr<VTA::KQ3TarnixProcessor> processor = kq3test::makeProduct();
+class ProgramsTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<VTA::KQ3TarnixProcessor> processor = kq3test::makeProduct();
 
-        float valueOf (const char* id) { return kq3test::parameter (*processor, id).getValue(); }
-    };
+    float valueOf (const char* id) { return kq3test::parameter (*processor, id).getValue(); }
+};
 }
 
 TEST_F (ProgramsTest, SevenNamedProgramsStartingOnDefault)
@@ -41,7 +42,12 @@ TEST_F (ProgramsTest, SevenNamedProgramsStartingOnDefault)
 
 TEST_F (ProgramsTest, ValuesThatLieCloseToSimplerDecimalsHaveTheirExactBits)
 {
-    struct Case { int program; int slot; uint32_t bits; };
+    struct Case
+    {
+        int program;
+        int slot;
+        uint32_t bits;
+    };
     const Case cases[] = {
         { 0, 7, 0x3F1C6A7F }, // Default, Output 0.611
         { 1, 7, 0x3EEF720D }, // GainRider, Output 0.467667
@@ -86,7 +92,11 @@ TEST_F (ProgramsTest, AfterABlockTheFirstSelectionApplies)
 
 TEST_F (ProgramsTest, SelectionAndNamesAreClampedToTheTable)
 {
-    struct Case { int index; int selected; };
+    struct Case
+    {
+        int index;
+        int selected;
+    };
     const Case cases[] = { { -5, 0 }, { 100, 6 }, { 7, 6 }, { -1, 0 }, { 4, 4 } };
 
     processor->programChangeBlocked = false;
@@ -109,8 +119,15 @@ TEST_F (ProgramsTest, SmashedTellsTheHostNineValuesInSlotOrderWithoutGestures)
 
     // Slot order Power, Limit, Link, Gain, Ratio, Attack, Release, Output, Ext SC, by host index.
     const std::vector<HostEvents::Change> expected = {
-        { 1, 1.0f }, { 2, 1.0f }, { 3, 1.0f }, { 5, 1.0f }, { 6, 1.0f },
-        { 7, 0.0f }, { 8, 0.0f }, { 9, 0.286f }, { 4, 0.0f },
+        { 1, 1.0f },
+        { 2, 1.0f },
+        { 3, 1.0f },
+        { 5, 1.0f },
+        { 6, 1.0f },
+        { 7, 0.0f },
+        { 8, 0.0f },
+        { 9, 0.286f },
+        { 4, 0.0f },
     };
     EXPECT_EQ (host.changes, expected);
     EXPECT_TRUE (host.gestures.empty());
@@ -127,26 +144,26 @@ TEST_F (ProgramsTest, NamesCannotBeChanged)
 
 namespace
 {
-    // A processor of this family without programs.
-    class NoProgramsProcessor : public VTA::BaseProcessor
+// A processor of this family without programs.
+class NoProgramsProcessor : public VTA::BaseProcessor
+{
+public:
+    NoProgramsProcessor()
+        : BaseProcessor (BusesProperties()
+                             .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                             .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     {
-    public:
-        NoProgramsProcessor()
-            : BaseProcessor (BusesProperties()
-                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-        {
-            dspEngine = new kq3test::RecordingEngine();
-            createParameters();
-            apvts.state = juce::ValueTree ("OK");
-            createPrograms();
-        }
+        dspEngine = new kq3test::RecordingEngine();
+        createParameters();
+        apvts.state = juce::ValueTree ("OK");
+        createPrograms();
+    }
 
-        ~NoProgramsProcessor() override { delete dspEngine; }
+    ~NoProgramsProcessor() override { delete dspEngine; }
 
-        void createParameters() override { addFloatParameter (0, "Amount", 0.5f, {}, {}, false); }
-        bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-    };
+    void createParameters() override { addFloatParameter (0, "Amount", 0.5f, {}, {}, false); }
+    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
+};
 }
 
 TEST (EmptyProgramTable, SelectingDoesNothingAndNamesAreEmpty)

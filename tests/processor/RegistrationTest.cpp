@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordingEngine.h"
 #include "processor/BaseProcessor.h"
 
@@ -7,31 +8,31 @@
 
 namespace
 {
-    // A processor of this family whose parameters each test registers itself.
-    class RegistrationProcessor : public VTA::BaseProcessor
+// A processor of this family whose parameters each test registers itself.
+class RegistrationProcessor : public VTA::BaseProcessor
+{
+public:
+    explicit RegistrationProcessor (std::function<void (RegistrationProcessor&)> registrations)
+        : BaseProcessor (BusesProperties()
+                             .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                             .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+          registerAll (std::move (registrations))
     {
-    public:
-        explicit RegistrationProcessor (std::function<void (RegistrationProcessor&)> registrations)
-            : BaseProcessor (BusesProperties()
-                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-              registerAll (std::move (registrations))
-        {
-            dspEngine = new kq3test::RecordingEngine();
-            createParameters();
-            apvts.state = juce::ValueTree ("OK");
-        }
+        dspEngine = new kq3test::RecordingEngine();
+        createParameters();
+        apvts.state = juce::ValueTree ("OK");
+    }
 
-        ~RegistrationProcessor() override { delete dspEngine; }
+    ~RegistrationProcessor() override { delete dspEngine; }
 
-        void createParameters() override { registerAll (*this); }
-        bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
+    void createParameters() override { registerAll (*this); }
+    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
 
-        std::function<void (RegistrationProcessor&)> registerAll;
-    };
+    std::function<void (RegistrationProcessor&)> registerAll;
+};
 
-    juce::String hundredths (float value, int) { return juce::String (value * 100.0f, 0); }
-    float fromHundredths (const juce::String& text) { return text.getFloatValue() / 100.0f; }
+juce::String hundredths (float value, int) { return juce::String (value * 100.0f, 0); }
+float fromHundredths (const juce::String& text) { return text.getFloatValue() / 100.0f; }
 }
 
 TEST (Registration, FloatFillsItsSlot)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProductFixture.h"
 #include "StateChunkHelpers.h"
 
@@ -60,37 +61,38 @@ TEST (StateChunk, WritingReplacesTheWholeBlock)
 
 namespace
 {
-    const std::string gainAtNine = "<PARAM id=\"Gain\" value=\"0.9\"/>";
+const std::string gainAtNine = "<PARAM id=\"Gain\" value=\"0.9\"/>";
 
-    struct ChunkCase
-    {
-        const char* name;
-        std::function<Bytes()> make;
-        bool accepted;
-    };
+struct ChunkCase
+{
+    const char* name;
+    std::function<Bytes()> make;
+    bool accepted;
+};
 
-    std::ostream& operator<< (std::ostream& out, const ChunkCase& c) { return out << c.name; }
+std::ostream& operator<< (std::ostream& out, const ChunkCase& c) { return out << c.name; }
 
-    const ChunkCase chunkCases[] = {
-        { "well formed", [] { return wrap ("<OK>" + gainAtNine + "</OK>"); }, true },
-        { "eight bytes", [] { auto c = wrap ("<OK>" + gainAtNine + "</OK>"); c.resize (8); return c; }, false },
-        { "empty", [] { return Bytes(); }, false },
-        { "another magic", [] { return wrap ("<OK>" + gainAtNine + "</OK>", std::nullopt, 0x21324357u); }, false },
-        { "length 0", [] { return wrap ("<OK>" + gainAtNine + "</OK>", 0u); }, false },
-        { "negative length", [] { return wrap ("<OK>" + gainAtNine + "</OK>", 0xFFFFFFF0u); }, false },
-        { "length larger than the data", [] { return wrap ("<OK>" + gainAtNine + "</OK>", 100000u); }, true },
-        { "no trailing zero", [] { auto c = wrap ("<OK>" + gainAtNine + "</OK>"); c.pop_back(); return c; }, true },
-        { "length cuts the text", [] { return wrap ("<OK>" + gainAtNine + "</OK>", 20u); }, false },
-        { "zero byte ends the text early", [] { return wrap ("<OK>" + gainAtNine + std::string (1, '\0') + "</OK>"); }, false },
-        { "root in lower case", [] { return wrap ("<ok>" + gainAtNine + "</ok>"); }, true },
-        { "root in mixed case", [] { return wrap ("<Ok>" + gainAtNine + "</Ok>"); }, true },
-        { "another root", [] { return wrap ("<STATE>" + gainAtNine + "</STATE>"); }, false },
-        { "not xml", [] { return wrap ("Gain = 0.9"); }, false },
-        { "unclosed root", [] { return wrap ("<OK>" + gainAtNine); }, false },
-        { "only a zero byte", [] { return wrap ("", 1u); }, false },
-    };
+const ChunkCase chunkCases[] = {
+    { "well formed", [] { return wrap ("<OK>" + gainAtNine + "</OK>"); }, true },
+    { "eight bytes", [] { auto c = wrap ("<OK>" + gainAtNine + "</OK>"); c.resize (8); return c; }, false },
+    { "empty", [] { return Bytes(); }, false },
+    { "another magic", [] { return wrap ("<OK>" + gainAtNine + "</OK>", std::nullopt, 0x21324357u); }, false },
+    { "length 0", [] { return wrap ("<OK>" + gainAtNine + "</OK>", 0u); }, false },
+    { "negative length", [] { return wrap ("<OK>" + gainAtNine + "</OK>", 0xFFFFFFF0u); }, false },
+    { "length larger than the data", [] { return wrap ("<OK>" + gainAtNine + "</OK>", 100000u); }, true },
+    { "no trailing zero", [] { auto c = wrap ("<OK>" + gainAtNine + "</OK>"); c.pop_back(); return c; }, true },
+    { "length cuts the text", [] { return wrap ("<OK>" + gainAtNine + "</OK>", 20u); }, false },
+    { "zero byte ends the text early", [] { return wrap ("<OK>" + gainAtNine + std::string (1, '\0') + "</OK>"); }, false },
+    { "root in lower case", [] { return wrap ("<ok>" + gainAtNine + "</ok>"); }, true },
+    { "root in mixed case", [] { return wrap ("<Ok>" + gainAtNine + "</Ok>"); }, true },
+    { "another root", [] { return wrap ("<STATE>" + gainAtNine + "</STATE>"); }, false },
+    { "not xml", [] { return wrap ("Gain = 0.9"); }, false },
+    { "unclosed root", [] { return wrap ("<OK>" + gainAtNine); }, false },
+    { "only a zero byte", [] { return wrap ("", 1u); }, false },
+};
 
-    class ChunkAcceptanceTest : public ::testing::TestWithParam<ChunkCase> {};
+class ChunkAcceptanceTest : public ::testing::TestWithParam<ChunkCase>
+{};
 }
 
 TEST_P (ChunkAcceptanceTest, AcceptsOnlyChunksThatPassEveryTest)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hosts hand back whatever bytes they stored. Damaged chunks must never crash the processor
 // and, when they fail the chunk's tests, must leave its state alone.
 #include "ProductFixture.h"
@@ -12,33 +13,33 @@ using namespace kq3test;
 
 namespace
 {
-    constexpr uint32_t fuzzSeed = 0x4B513321u;
-    constexpr int casesPerKind = 800;
+constexpr uint32_t fuzzSeed = 0x4B513321u;
+constexpr int casesPerKind = 800;
 
-    class StateFuzzTest : public ::testing::Test
+class StateFuzzTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
     {
-    protected:
-        void SetUp() override
-        {
-            kq3test::parameter (*processor, "Gain").setValueNotifyingHost (0.7f);
-            kq3test::parameter (*processor, "Limit").setValueNotifyingHost (0.0f);
-            baseline = chunkOf (*processor);
-        }
+        kq3test::parameter (*processor, "Gain").setValueNotifyingHost (0.7f);
+        kq3test::parameter (*processor, "Limit").setValueNotifyingHost (0.0f);
+        baseline = chunkOf (*processor);
+    }
 
-        void expectIgnored (const Bytes& chunk, const char* kind, int caseNumber)
-        {
-            restore (*processor, chunk);
-            ASSERT_EQ (textOf (chunkOf (*processor)), textOf (baseline))
-                << kind << " case " << caseNumber << ": " << chunk.size() << " bytes";
-        }
+    void expectIgnored (const Bytes& chunk, const char* kind, int caseNumber)
+    {
+        restore (*processor, chunk);
+        ASSERT_EQ (textOf (chunkOf (*processor)), textOf (baseline))
+            << kind << " case " << caseNumber << ": " << chunk.size() << " bytes";
+    }
 
-        std::unique_ptr<VTA::KQ3TarnixProcessor> processor = makeProduct();
-        Bytes baseline;
-        std::mt19937 random { fuzzSeed };
+    std::unique_ptr<VTA::KQ3TarnixProcessor> processor = makeProduct();
+    Bytes baseline;
+    std::mt19937 random { fuzzSeed };
 
-        int below (int limit) { return std::uniform_int_distribution<int> (0, limit - 1) (random); }
-        uint8_t anyByte() { return (uint8_t) below (256); }
-    };
+    int below (int limit) { return std::uniform_int_distribution<int> (0, limit - 1) (random); }
+    uint8_t anyByte() { return (uint8_t) below (256); }
+};
 }
 
 TEST_F (StateFuzzTest, TruncatedChunksAreIgnored)

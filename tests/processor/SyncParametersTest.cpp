@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordingEngine.h"
 #include "processor/BaseProcessor.h"
 
@@ -8,61 +9,66 @@
 
 namespace
 {
-    using kq3test::RecordingEngine;
-    using Sent = std::vector<std::pair<int, float>>;
+using kq3test::RecordingEngine;
+using Sent = std::vector<std::pair<int, float>>;
 
-    // A processor of this family with two controls and one meter, driving a recording engine.
-    class TestProcessor : public VTA::BaseProcessor
+// A processor of this family with two controls and one meter, driving a recording engine.
+class TestProcessor : public VTA::BaseProcessor
+{
+public:
+    TestProcessor()
+        : BaseProcessor (BusesProperties()
+                             .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                             .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     {
-    public:
-        TestProcessor()
-            : BaseProcessor (BusesProperties()
-                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-        {
-            dspEngine = engine = new RecordingEngine();
-            createParameters();
-            apvts.state = juce::ValueTree ("OK");
-        }
+        dspEngine = engine = new RecordingEngine();
+        createParameters();
+        apvts.state = juce::ValueTree ("OK");
+    }
 
-        ~TestProcessor() override { delete dspEngine; }
+    ~TestProcessor() override { delete dspEngine; }
 
-        void createParameters() override
-        {
-            addOutputParameter (0, "Meter", juce::AudioProcessorParameter::genericParameter);
-            addFloatParameter (0, "First", 0.5f, {}, {}, false);
-            addFloatParameter (1, "Second", 0.25f, {}, {}, false);
-        }
-
-        bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-
-        void set (const juce::String& id, float value) { apvts.getParameter (id)->setValueNotifyingHost (value); }
-
-        void block()
-        {
-            juce::AudioBuffer<float> buffer (2, 16);
-            juce::MidiBuffer midi;
-            processBlock (buffer, midi);
-        }
-
-        RecordingEngine* engine = nullptr;
-    };
-
-    // Records what listeners of one parameter hear, in order.
-    struct EventLog : juce::AudioProcessorParameter::Listener
+    void createParameters() override
     {
-        void parameterValueChanged (int, float value) override { events.push_back ("value " + std::to_string (value)); }
-        void parameterGestureChanged (int, bool starting) override { events.push_back (starting ? "begin" : "end"); }
-        std::vector<std::string> events;
-    };
+        addOutputParameter (0, "Meter", juce::AudioProcessorParameter::genericParameter);
+        addFloatParameter (0, "First", 0.5f, {}, {}, false);
+        addFloatParameter (1, "Second", 0.25f, {}, {}, false);
+    }
 
-    class SyncParametersTest : public ::testing::Test
+    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
+
+    void set (const juce::String& id, float value) { apvts.getParameter (id)->setValueNotifyingHost (value); }
+
+    void block()
     {
-    protected:
-        void SetUp() override { processor.prepareToPlay (44100.0, 512); processor.block(); processor.engine->sent.clear(); }
+        juce::AudioBuffer<float> buffer (2, 16);
+        juce::MidiBuffer midi;
+        processBlock (buffer, midi);
+    }
 
-        TestProcessor processor;
-    };
+    RecordingEngine* engine = nullptr;
+};
+
+// Records what listeners of one parameter hear, in order.
+struct EventLog : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float value) override { events.push_back ("value " + std::to_string (value)); }
+    void parameterGestureChanged (int, bool starting) override { events.push_back (starting ? "begin" : "end"); }
+    std::vector<std::string> events;
+};
+
+class SyncParametersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        processor.prepareToPlay (44100.0, 512);
+        processor.block();
+        processor.engine->sent.clear();
+    }
+
+    TestProcessor processor;
+};
 }
 
 TEST_F (SyncParametersTest, QuietBlockSendsNothingButStillWritesTheMeterAsOneGesture)
@@ -106,25 +112,26 @@ TEST (SyncParameters, FirstBlockSendsOnlyValuesThatDifferFromTheirDefaults)
 
 namespace
 {
-    struct PreparationCase
-    {
-        const char* name;
-        double secondRate;
-        int secondBlockSize;
-        bool resendsAll;
-    };
+struct PreparationCase
+{
+    const char* name;
+    double secondRate;
+    int secondBlockSize;
+    bool resendsAll;
+};
 
-    const PreparationCase preparationCases[] = {
-        // The engine re-runs its whole set-up on any difference in the rate, so even the
-        // nearest double forces every parameter to be sent again.
-        { "same configuration",      44100.0,                          512,  false },
-        { "next double up",          std::nextafter (44100.0, 1.0e9),  512,  true },
-        { "two units in last place", std::nextafter (std::nextafter (44100.0, 1.0e9), 1.0e9), 512, true },
-        { "44100.001",               44100.001,                        512,  true },
-        { "new block size",          44100.0,                          256,  true },
-    };
+const PreparationCase preparationCases[] = {
+    // The engine re-runs its whole set-up on any difference in the rate, so even the
+    // nearest double forces every parameter to be sent again.
+    { "same configuration", 44100.0, 512, false },
+    { "next double up", std::nextafter (44100.0, 1.0e9), 512, true },
+    { "two units in last place", std::nextafter (std::nextafter (44100.0, 1.0e9), 1.0e9), 512, true },
+    { "44100.001", 44100.001, 512, true },
+    { "new block size", 44100.0, 256, true },
+};
 
-    class PreparationTest : public ::testing::TestWithParam<PreparationCase> {};
+class PreparationTest : public ::testing::TestWithParam<PreparationCase>
+{};
 }
 
 TEST_P (PreparationTest, ChangedConfigurationSendsEverySlotOnce)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes GoldenTables.inc: the engine's output for every golden fixture at every rate, in
 // both precisions. Run it only when the engine's output is meant to change, and review the
 // difference:
@@ -9,36 +10,36 @@
 
 namespace
 {
-    void printDoubles (const double* values, int count)
-    {
-        std::printf ("{ ");
-        for (int i = 0; i < count; ++i)
-            std::printf ("%s%.17g", i == 0 ? "" : ", ", values[i]);
-        std::printf (" }");
-    }
+void printDoubles (const double* values, int count)
+{
+    std::printf ("{ ");
+    for (int i = 0; i < count; ++i)
+        std::printf ("%s%.17g", i == 0 ? "" : ", ", values[i]);
+    std::printf (" }");
+}
 
-    template <typename Sample>
-    void printChannels (const GoldenFixtures::Fixture& f, double rate)
+template <typename Sample>
+void printChannels (const GoldenFixtures::Fixture& f, double rate)
+{
+    using namespace GoldenFixtures;
+    // The baseline path keeps every rounding step of one sum per sample.
+    const Result r = run<Sample> (f, rate, [] (VTA::KQ3TarnixDsp& dsp) { dsp.simdPath = VTA::SimdPath::baseline; });
+    for (int c = 0; c < f.numOutputs; ++c)
     {
-        using namespace GoldenFixtures;
-        // The baseline path keeps every rounding step of one sum per sample.
-        const Result r = run<Sample> (f, rate, [] (VTA::KQ3TarnixDsp& dsp) { dsp.simdPath = VTA::SimdPath::baseline; });
-        for (int c = 0; c < f.numOutputs; ++c)
-        {
-            const auto& out = r.outputs[static_cast<size_t> (c)];
-            double pinned[numPinned];
-            for (int i = 0; i < numPinned; ++i)
-                pinned[i] = out[static_cast<size_t> (pinnedSamples[i])];
-            const Summary s = summarise (out);
-            std::printf ("    { \"%s\", %.1f, %s, %d,\n      ", f.name, rate, sizeof (Sample) == sizeof (float) ? "true" : "false", c);
-            printDoubles (pinned, numPinned);
-            std::printf (",\n      %.17g, %.17g, %.17g, %.17g, %.17g,\n      %.17g, %.17g, %.17g, ",
-                         s.mean, s.meanAbs, s.meanSquare, s.weightedMean, s.peak,
-                         r.releaseState[c], r.controlState[c], r.gainState[c]);
-            printDoubles (r.meters, 2);
-            std::printf (" },\n");
-        }
+        const auto& out = r.outputs[static_cast<size_t> (c)];
+        double pinned[numPinned];
+        for (int i = 0; i < numPinned; ++i)
+            pinned[i] = out[static_cast<size_t> (pinnedSamples[i])];
+        const Summary s = summarise (out);
+        std::printf ("    { \"%s\", %.1f, %s, %d,\n      ", f.name, rate, sizeof (Sample) == sizeof (float) ? "true" : "false", c);
+        printDoubles (pinned, numPinned);
+        std::printf (",\n      %.17g, %.17g, %.17g, %.17g, %.17g,\n      %.17g, %.17g, %.17g, ",
+                     s.mean, s.meanAbs, s.meanSquare, s.weightedMean, s.peak,
+                     r.releaseState[c], r.controlState[c], r.gainState[c]);
+        printDoubles (r.meters, 2);
+        std::printf (" },\n");
     }
+}
 }
 
 int main()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio thread must never allocate: this binary counts every heap allocation made while
 // the processor handles blocks.
 #include "processor/KQ3TarnixProcessor.h"
@@ -10,31 +11,51 @@
 
 namespace
 {
-    thread_local bool counting = false;
-    std::atomic<long> allocations { 0 };
+thread_local bool counting = false;
+std::atomic<long> allocations { 0 };
 
-    void* allocate (std::size_t size)
-    {
-        if (counting)
-            ++allocations;
+void* allocate (std::size_t size)
+{
+    if (counting)
+        ++allocations;
 
-        if (void* memory = std::malloc (size == 0 ? 1 : size))
-            return memory;
+    if (void* memory = std::malloc (size == 0 ? 1 : size))
+        return memory;
 
-        throw std::bad_alloc();
-    }
+    throw std::bad_alloc();
+}
 
-    struct CountedScope
-    {
-        CountedScope() { counting = true; }
-        ~CountedScope() { counting = false; }
-    };
+struct CountedScope
+{
+    CountedScope() { counting = true; }
+    ~CountedScope() { counting = false; }
+};
 }
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
 void operator delete (void* memory) noexcept { std::free (memory); }
 void operator delete[] (void* memory) noexcept { std::free (memory); }
 void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
@@ -42,43 +63,43 @@ void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory)
 
 namespace
 {
-    template <typename Sample>
-    long allocationsWhileProcessing (bool bypassed)
+template <typename Sample>
+long allocationsWhileProcessing (bool bypassed)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    VTA::KQ3TarnixProcessor processor;
+    constexpr int blockSize = 256;
+    processor.setRateAndBufferSizeDetails (48000.0, blockSize);
+    processor.prepareToPlay (48000.0, blockSize);
+
+    juce::AudioBuffer<Sample> buffer (processor.getTotalNumInputChannels(), blockSize);
+    juce::MidiBuffer midi;
+    auto& parameters = processor.getParameters();
+    allocations = 0;
+
+    for (int block = 0; block < 3000; ++block)
     {
-        juce::ScopedJuceInitialiser_GUI juce;
-        VTA::KQ3TarnixProcessor processor;
-        constexpr int blockSize = 256;
-        processor.setRateAndBufferSizeDetails (48000.0, blockSize);
-        processor.prepareToPlay (48000.0, blockSize);
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (c, i, (Sample) (0.8 * std::sin (0.01 * (block * blockSize + i) * (c + 1))));
 
-        juce::AudioBuffer<Sample> buffer (processor.getTotalNumInputChannels(), blockSize);
-        juce::MidiBuffer midi;
-        auto& parameters = processor.getParameters();
-        allocations = 0;
-
-        for (int block = 0; block < 3000; ++block)
+        // Moves a control now and then, as automation does, outside the counted region.
+        if (block % 7 == 0 && parameters.size() > 1)
         {
-            for (int c = 0; c < buffer.getNumChannels(); ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (c, i, (Sample) (0.8 * std::sin (0.01 * (block * blockSize + i) * (c + 1))));
-
-            // Moves a control now and then, as automation does, outside the counted region.
-            if (block % 7 == 0 && parameters.size() > 1)
-            {
-                auto* parameter = parameters[1 + block % (parameters.size() - 1)];
-                parameter->setValueNotifyingHost (std::fmod (parameter->getValue() + 0.37f, 1.0f));
-            }
-
-            CountedScope scope;
-
-            if (bypassed)
-                processor.processBlockBypassed (buffer, midi);
-            else
-                processor.processBlock (buffer, midi);
+            auto* parameter = parameters[1 + block % (parameters.size() - 1)];
+            parameter->setValueNotifyingHost (std::fmod (parameter->getValue() + 0.37f, 1.0f));
         }
 
-        return allocations.load();
+        CountedScope scope;
+
+        if (bypassed)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
     }
+
+    return allocations.load();
+}
 }
 
 TEST (AudioThread, ProcessingAllocatesNothing)

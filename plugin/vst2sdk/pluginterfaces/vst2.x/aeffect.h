@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The VST 2 ABI for JUCE's VST 2 client and our test host: Debian's FST, with the names
    that FST leaves as placeholders given their real values and the structs given their real
    layouts. FST builds its placeholders by token pasting, so a macro per name moves FST's
