@@ -1,8 +1,7 @@
 #include "processor/BaseProcessor.h"
 
-#include "processor/NearlyEqual.h"
-
 #include <cmath>
+#include <new>
 
 namespace VTA
 {
@@ -11,6 +10,9 @@ namespace
 {
     // Smallest movement of a parameter that is worth handing to the engine.
     constexpr float parameterResendThreshold = 0.0001f;
+
+    // What the engine runs at until the host gives a rate it can use.
+    constexpr double fallbackSampleRate = 44100.0;
 }
 
 BaseProcessor::BaseProcessor (const BusesProperties& buses)
@@ -40,30 +42,48 @@ void BaseProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamples
 {
     const auto numInputs = getTotalNumInputChannels();
     const auto numOutputs = getTotalNumOutputChannels();
-    const auto storedRate = preparedSampleRate.load();
 
-    if (storedRate == 0.0)
-    {
-        programChangeBlocked = true;
-    }
-    else
-    {
-        // The engine compares rates exactly and runs its whole set-up (which returns its
-        // parameters to their start values) on any difference, so any inexact match must
-        // resend every parameter too.
-        if (! nearlyEqual (storedRate, sampleRate) || storedRate != sampleRate
-            || maximumExpectedSamplesPerBlock != preparedBlockSize.load()
-            || numInputs != preparedNumInputs.load()
-            || numOutputs != preparedNumOutputs.load())
-            configChanged = true;
-    }
+    if (preparedSampleRate.load() == 0.0)
+        programChangeBlocked.store (true, std::memory_order_relaxed);
+
+    // A rate of 0, below 0 or not finite would turn every filter of the engine into NaN: the
+    // engine keeps the last usable rate instead (44100 Hz before any).
+    if (std::isfinite (sampleRate) && sampleRate > 0.0)
+        lastUsableSampleRate = sampleRate;
+
+    const auto engineRate = lastUsableSampleRate > 0.0 ? lastUsableSampleRate : fallbackSampleRate;
+
+    // The engine compares its configuration exactly and runs its whole set-up (which returns
+    // its parameters to their start values) on any difference and after a set-up that failed;
+    // then every parameter goes to it again. Only its first set-up matches what was sent.
+    const bool engineSetUpRuns = ! engineReady.load (std::memory_order_relaxed)
+                                 || engineRate != engineSampleRate
+                                 || maximumExpectedSamplesPerBlock != preparedBlockSize.load()
+                                 || numInputs != preparedNumInputs.load()
+                                 || numOutputs != preparedNumOutputs.load();
+
+    if (engineSetUpRuns && enginePreparedBefore)
+        configChanged = true;
 
     preparedSampleRate = sampleRate;
     preparedBlockSize = maximumExpectedSamplesPerBlock;
     preparedNumInputs = numInputs;
     preparedNumOutputs = numOutputs;
+    enginePreparedBefore = true;
+    engineSampleRate = engineRate;
 
-    dspEngine->prepare (sampleRate, maximumExpectedSamplesPerBlock, numInputs, numOutputs);
+    try
+    {
+        dspEngine->prepare (engineRate, maximumExpectedSamplesPerBlock, numInputs, numOutputs);
+        engineReady.store (true, std::memory_order_relaxed);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Out of memory in the set-up: nothing may reach the host's C code. Blocks stay
+        // silent until a later prepare, which runs the whole set-up again.
+        engineReady.store (false, std::memory_order_relaxed);
+    }
+
     setLatencySamples (dspEngine->latency);
 }
 
@@ -102,16 +122,38 @@ void BaseProcessor::processBlockWithEngine (juce::AudioBuffer<Sample>& buffer)
     // The host sets no floating-point mode; keep decaying tails out of the subnormal range.
     juce::ScopedNoDenormals noDenormals;
 
-    programChangeBlocked = false;
+    programChangeBlocked.store (false, std::memory_order_relaxed);
     syncParameters();
+
+    if (! engineReady.load (std::memory_order_relaxed))
+    {
+        clearOutputs (buffer);
+        return;
+    }
 
     auto* const* channels = buffer.getArrayOfWritePointers();
     dspEngine->process (buffer.getNumSamples(), channels, channels);
 }
 
 template <typename Sample>
+void BaseProcessor::clearOutputs (juce::AudioBuffer<Sample>& buffer)
+{
+    // The side-chain channels are the host's own input buffers; only the outputs are ours.
+    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    for (int channel = 0; channel < numOutputs; ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+template <typename Sample>
 void BaseProcessor::processBlockBypassedWithEngine (juce::AudioBuffer<Sample>& buffer)
 {
+    if (getLatencySamples() != 0 && ! engineReady.load (std::memory_order_relaxed))
+    {
+        clearOutputs (buffer);
+        return;
+    }
+
     if (getLatencySamples() != 0)
     {
         juce::ScopedNoDenormals noDenormals;

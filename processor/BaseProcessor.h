@@ -78,8 +78,9 @@ public:
     // The shared "Off" / "On" list of every choice parameter.
     static const juce::StringArray& offOnChoices();
 
-    // Members, in this order.
-    bool programChangeBlocked = true;
+    // Members, in this order. The program-change block is set and cleared by the audio
+    // thread and by the host's thread alike.
+    std::atomic<bool> programChangeBlocked { true };
     bool configChanged = false;
     juce::String outputParamIds[maxSlots];
     int numOutputParams = 0;
@@ -100,9 +101,18 @@ public:
 
 private:
     std::function<VstHostCallbackType> hostCallback;
+    // What the engine was last prepared with: the rate it was given (never one it cannot
+    // use), whether any preparation came before, and whether its set-up succeeded.
+    double engineSampleRate = 0.0;
+    double lastUsableSampleRate = 0.0;
+    bool enginePreparedBefore = false;
+    std::atomic<bool> engineReady { false };
 
     template <typename Sample>
     void processBlockWithEngine (juce::AudioBuffer<Sample>& buffer);
+
+    template <typename Sample>
+    void clearOutputs (juce::AudioBuffer<Sample>& buffer);
 
     template <typename Sample>
     void processBlockBypassedWithEngine (juce::AudioBuffer<Sample>& buffer);

@@ -11,11 +11,8 @@ void BaseProcessor::setCurrentProgram (int index)
 {
     // Hosts select a program right after creating an instance or restoring its state, before
     // any block; applying that selection would overwrite the restored values.
-    if (programChangeBlocked)
-    {
-        programChangeBlocked = false;
+    if (programChangeBlocked.exchange (false, std::memory_order_relaxed))
         return;
-    }
 
     const auto count = juce::jmin (numPrograms, maxPrograms);
 
@@ -40,7 +37,7 @@ void BaseProcessor::setCurrentProgram (int index)
     }
 
     programInForce = i;
-    programChangeBlocked = false;
+    programChangeBlocked.store (false, std::memory_order_relaxed);
 }
 
 const juce::String BaseProcessor::getProgramName (int index)

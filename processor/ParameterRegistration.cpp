@@ -1,5 +1,7 @@
 #include "processor/BaseProcessor.h"
 
+#include <cmath>
+
 namespace VTA
 {
 
@@ -69,9 +71,17 @@ void BaseProcessor::addOutputParameter (int slot, const juce::String& id,
     if (! isValidSlot (slot))
         return;
 
+    // A host may hand over any text for the meter too; one that reads as no finite number
+    // ("nan", "inf") leaves the meter where it is, as the next block would put it.
+    auto keepValueUnlessFinite = [this, id] (const juce::String& text)
+    {
+        const auto value = text.getFloatValue();
+        return std::isfinite (value) ? value : apvts.getRawParameterValue (id)->load();
+    };
+
     apvts.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID { id, parameterVersionHint }, id, unitRange, 0.0f,
-        juce::AudioParameterFloatAttributes().withCategory (category)));
+        juce::AudioParameterFloatAttributes().withCategory (category).withValueFromStringFunction (keepValueUnlessFinite)));
 
     outputParamIds[slot] = id;
     ++numOutputParams;

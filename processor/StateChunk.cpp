@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace VTA
@@ -44,6 +45,104 @@ namespace
         }
     }
 
+    // Our chunks are two elements deep (the root and its PARAM children). JUCE's XML parser
+    // recurses once per level, so a text nested thousands deep from a damaged or hostile
+    // project would overflow the host thread's stack; anything far deeper than ours is
+    // refused before it is parsed.
+    constexpr int maxElementDepth = 16;
+
+    size_t skipPast (const char* text, size_t size, size_t from, const char* end)
+    {
+        const auto endLength = std::strlen (end);
+
+        for (auto i = from; i + endLength <= size; ++i)
+            if (std::memcmp (text + i, end, endLength) == 0)
+                return i + endLength;
+
+        return size;
+    }
+
+    // Whether the elements of an XML text nest deeper than the limit: counts start and end
+    // tags (quoted attribute values, comments, CDATA and declarations aside) without parsing.
+    bool nestsTooDeep (const char* text, size_t size)
+    {
+        int depth = 0;
+        size_t i = 0;
+
+        while (i < size)
+        {
+            if (text[i] != '<')
+            {
+                ++i;
+                continue;
+            }
+
+            const auto rest = size - i;
+
+            if (rest >= 4 && std::memcmp (text + i, "<!--", 4) == 0)
+                i = skipPast (text, size, i + 4, "-->");
+            else if (rest >= 9 && std::memcmp (text + i, "<![CDATA[", 9) == 0)
+                i = skipPast (text, size, i + 9, "]]>");
+            else if (rest >= 2 && text[i + 1] == '?')
+                i = skipPast (text, size, i + 2, "?>");
+            else if (rest >= 2 && (text[i + 1] == '!' || text[i + 1] == '/'))
+            {
+                if (text[i + 1] == '/' && depth > 0)
+                    --depth;
+
+                i = skipPast (text, size, i + 2, ">");
+            }
+            else
+            {
+                if (++depth > maxElementDepth)
+                    return true;
+
+                // To the end of the start tag; a '>' inside a quoted value does not end it.
+                char quote = 0;
+                auto j = i + 1;
+
+                for (; j < size; ++j)
+                {
+                    if (quote != 0)
+                    {
+                        if (text[j] == quote)
+                            quote = 0;
+                    }
+                    else if (text[j] == '"' || text[j] == '\'')
+                        quote = text[j];
+                    else if (text[j] == '>')
+                        break;
+                }
+
+                if (j < size && text[j - 1] == '/')
+                    --depth;
+
+                i = j + 1;
+            }
+        }
+
+        return false;
+    }
+
+    // The XML text of a chunk as getXmlFromBinary reads it: after the 8-byte header, no further
+    // than the length field or the data, ending early at a zero byte.
+    bool chunkNestsTooDeep (const void* data, int sizeInBytes)
+    {
+        if (sizeInBytes <= 8)
+            return false;
+
+        const auto* bytes = static_cast<const char*> (data);
+        const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+        if (length <= 0)
+            return false;
+
+        const auto* text = bytes + 8;
+        const auto available = (size_t) juce::jmin (sizeInBytes - 8, length);
+        const auto* zero = static_cast<const char*> (std::memchr (text, 0, available));
+        return nestsTooDeep (text, zero != nullptr ? (size_t) (zero - text) : available);
+    }
+
     // The parameter tree would take a "nan" text as the value itself and hand it on to the host
     // and the engine; a value that is not a number counts as missing: the parameter's default.
     void dropValuesThatAreNotNumbers (juce::ValueTree& newState)
@@ -68,7 +167,7 @@ void BaseProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr)
+    if (data == nullptr || chunkNestsTooDeep (data, sizeInBytes))
         return;
 
     // Size, magic, a positive length (read no further than the data), well-formed XML.

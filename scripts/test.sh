@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, once normally and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the module included, so the host tests load a checked build),
+# then the engine, processor and host tests under ThreadSanitizer (the module again included),
 # then cross-builds the two Windows DLLs and runs the host tests through each under Wine.
 #   test.sh [--no-windows]   (--no-windows: the Linux suites only, for a quicker local run)
 set -euo pipefail
@@ -41,6 +42,9 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
     run_suite "$root/build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ3_SANITIZE=ON -DKQ3_BUILD_BENCHMARKS=OFF
+# Any race ends the test that meets it; tsan.supp lists the ones inside JUCE and the X libraries.
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
+    run_suite "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ3_TSAN=ON -DKQ3_BUILD_BENCHMARKS=OFF
 
 if $windows; then
     "$root/scripts/test-windows.sh" "$root/build/test"

@@ -1,5 +1,6 @@
 // The editor through the built module, as a Linux host drives it: the size query, opening it in
 // an X11 window of the host's, idle calls and closing, while another thread processes audio.
+#include "ControlThread.h"
 #include "EditorHostSupport.h"
 
 #include <X11/Xlib.h>
@@ -452,4 +453,54 @@ TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
 
     expectArtworkDrawn (picture);
     expectControlsAtTheirDefaults (picture);
+}
+
+// Hosts close plug-ins with their window still open (a project closed, a crash path): the
+// module must tear the editor down safely while its message thread is painting it.
+TEST_F (EditorHostTest, ClosesWithTheEditorStillOpen)
+{
+    if (! openDisplay())
+        GTEST_SKIP() << "no X display";
+
+    HostWindow frame (display);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        if (round > 0)
+            host = std::make_unique<VstTestHost> (VstTestHost::defaultModulePath());
+
+        host->start (44100.0, 128);
+
+        {
+            AudioThread audio (*host);
+            ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1) << "round " << round;
+            idleFor (std::chrono::milliseconds (300));
+        }
+
+        host->stop();
+        host->close();
+        VstTestHost::idle (std::chrono::milliseconds (300));
+    }
+}
+
+// The editor opened and closed while audio runs and another thread automates, switches programs
+// and restores chunks (the meters and the controls follow all of it).
+TEST_F (EditorHostTest, OpensAndClosesWhileAudioRunsAndAnotherThreadControls)
+{
+    if (! openDisplay())
+        GTEST_SKIP() << "no X display";
+
+    HostWindow frame (display);
+    AudioThread audio (*host);
+    ControlThread control ({ host.get() });
+
+    for (int round = 0; round < 5; ++round)
+    {
+        ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1) << "round " << round;
+        idleFor (std::chrono::milliseconds (200));
+        host->dispatch (op::editClose);
+        host->dispatch (op::editIdle);
+    }
+
+    EXPECT_GT (control.rounds.load(), 0);
 }

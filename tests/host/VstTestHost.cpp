@@ -1,5 +1,6 @@
 #include "VstTestHost.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -112,14 +113,23 @@ VstTestHost::~VstTestHost()
     if (aeffect != nullptr)
     {
         stop();
-        dispatch (op::close);
-
-        std::lock_guard<std::mutex> lock (registryLock);
-        hostsByEffect.erase (aeffect);
+        close();
     }
 
     if (library != nullptr)
         closeModule (library);
+}
+
+void VstTestHost::close()
+{
+    if (aeffect == nullptr)
+        return;
+
+    dispatch (op::close);
+
+    std::lock_guard<std::mutex> lock (registryLock);
+    hostsByEffect.erase (aeffect);
+    aeffect = nullptr;
 }
 
 intptr_t VstTestHost::dispatch (int opcode, int index, intptr_t value, void* ptr, float opt)
@@ -243,7 +253,7 @@ intptr_t VstTestHost::answer (int opcode, int index, intptr_t value, void* ptr, 
     switch (opcode)
     {
         case hostOp::version:                return 2400;
-        case hostOp::getSampleRate:          return (intptr_t) sampleRate;
+        case hostOp::getSampleRate:          return std::isfinite (sampleRate) ? (intptr_t) sampleRate : 0; // hosts pass careless rates too
         case hostOp::getBlockSize:           return blockSize;
         case hostOp::getCurrentProcessLevel: return 2; // realtime
         case hostOp::ioChanged:              return 1;

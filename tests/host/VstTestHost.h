@@ -77,6 +77,10 @@ public:
     void start (double sampleRate = 44100.0, int blockSize = 512);
     void stop();
 
+    // effClose alone, as a host does that closes the plug-in in whatever state it is in; the
+    // effect is gone afterwards.
+    void close();
+
     void processFloat (std::vector<std::vector<float>>& inputs, std::vector<std::vector<float>>& outputs);
     void processDouble (std::vector<std::vector<double>>& inputs, std::vector<std::vector<double>>& outputs);
 

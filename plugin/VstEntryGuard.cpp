@@ -1,0 +1,144 @@
+// The module's entry point. JUCE's VST 2 client (built with its own entry renamed) makes the
+// effect; this layer then stands between the host and the client's callbacks, for the calls of
+// careless hosts that the client does not survive:
+//   - effClose while the editor is open: the client would delete the editor while its own message
+//     thread may still paint it; the editor is closed first, as effEditClose closes it;
+//   - a process call after effMainsChanged(0) without a new resume: the client has freed its
+//     channel arrays; the outputs get silence;
+//   - setParameter with a value that is not finite: ignored, the parameter keeps its value.
+#include "plugin/ModuleExport.h"
+
+#include <pluginterfaces/vst2.x/aeffectx.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+extern "C" AEffect* kq3ClientVSTPluginMain (audioMasterCallback audioMaster);
+
+namespace
+{
+    constexpr int effClose = 1, effMainsChanged = 12, effEditOpen = 14, effEditClose = 15;
+
+    // The host's effect record keeps its place and its fields (the client writes them, and calls
+    // the host with it), but its object now points here; the client's callbacks get a record of
+    // their own that carries the client's object, the only field they read.
+    struct Guard
+    {
+        AEffect clientView {};
+        AEffectDispatcherProc dispatcher = nullptr;
+        AEffectProcessProc processReplacing = nullptr;
+        AEffectProcessDoubleProc processDoubleReplacing = nullptr;
+        AEffectSetParameterProc setParameter = nullptr;
+        AEffectGetParameterProc getParameter = nullptr;
+        std::atomic<bool> suspended { false };
+        bool editorOpen = false; // host's GUI thread only
+    };
+
+    Guard& guardOf (AEffect* effect) { return *static_cast<Guard*> (effect->object); }
+
+    VstIntPtr dispatch (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
+    {
+        auto* guard = &guardOf (effect);
+        auto* client = &guard->clientView;
+
+        switch (opcode)
+        {
+            case effClose:
+            {
+                if (guard->editorOpen)
+                    guard->dispatcher (client, effEditClose, 0, 0, nullptr, 0.0f);
+
+                // The client deletes itself, and with it the host's record.
+                const auto result = guard->dispatcher (client, opcode, index, value, ptr, opt);
+                delete guard;
+                return result;
+            }
+
+            case effMainsChanged:
+                guard->suspended = value == 0;
+                break;
+
+            case effEditClose:
+                guard->editorOpen = false;
+                break;
+
+            default:
+                break;
+        }
+
+        const auto result = guard->dispatcher (client, opcode, index, value, ptr, opt);
+
+        if (opcode == effEditOpen && result != 0)
+            guard->editorOpen = true;
+
+        return result;
+    }
+
+    template <typename Sample>
+    void silence (AEffect* effect, Sample** outputs, int numSamples)
+    {
+        if (outputs == nullptr || numSamples <= 0)
+            return;
+
+        for (int channel = 0; channel < effect->numOutputs; ++channel)
+            if (outputs[channel] != nullptr)
+                std::memset (outputs[channel], 0, sizeof (Sample) * (size_t) numSamples);
+    }
+
+    template <typename Sample>
+    void process (AEffect* effect, Sample** inputs, Sample** outputs, int numSamples)
+    {
+        auto& guard = guardOf (effect);
+
+        if (guard.suspended)
+            silence (effect, outputs, numSamples);
+        else if constexpr (std::is_same_v<Sample, float>)
+            guard.processReplacing (&guard.clientView, inputs, outputs, numSamples);
+        else
+            guard.processDoubleReplacing (&guard.clientView, inputs, outputs, numSamples);
+    }
+
+    void setParameter (AEffect* effect, int index, float value)
+    {
+        if (std::isfinite (value))
+            guardOf (effect).setParameter (&guardOf (effect).clientView, index, value);
+    }
+
+    float getParameter (AEffect* effect, int index)
+    {
+        return guardOf (effect).getParameter (&guardOf (effect).clientView, index);
+    }
+}
+
+extern "C" KQ3_MODULE_EXPORT AEffect* VSTPluginMain (audioMasterCallback audioMaster)
+{
+    auto* effect = kq3ClientVSTPluginMain (audioMaster);
+
+    if (effect == nullptr)
+        return nullptr;
+
+    // Without memory for the guard the effect still works, only unguarded.
+    auto* guard = new (std::nothrow) Guard();
+
+    if (guard == nullptr)
+        return effect;
+
+    guard->clientView.magic = effect->magic;
+    guard->clientView.object = effect->object;
+    guard->dispatcher = effect->dispatcher;
+    guard->processReplacing = effect->processReplacing;
+    guard->processDoubleReplacing = effect->processDoubleReplacing;
+    guard->setParameter = effect->setParameter;
+    guard->getParameter = effect->getParameter;
+
+    effect->object = guard;
+    effect->dispatcher = dispatch;
+    effect->processReplacing = process<float>;
+    effect->processDoubleReplacing = process<double>;
+    effect->setParameter = setParameter;
+    effect->getParameter = getParameter;
+    return effect;
+}

@@ -1,0 +1,108 @@
+// Memory running out while the engine sets itself up for a new rate: the host's call returns,
+// blocks are silent until a later preparation succeeds, and that one brings every setting back.
+// The module takes its memory from this program's operator new (the Linux loader binds it there),
+// which fails the one allocation that only the engine's set-up makes: the down-sampling history
+// of a channel at four times oversampling (2 x 129 doubles).
+#include "VstTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+    constexpr std::size_t failingSize = 2 * 129 * sizeof (double);
+    thread_local bool failing = false;
+
+    void* allocate (std::size_t size, bool isArray)
+    {
+        if (failing && isArray && size == failingSize)
+            throw std::bad_alloc();
+
+        if (void* memory = std::malloc (size == 0 ? 1 : size))
+            return memory;
+
+        throw std::bad_alloc();
+    }
+
+    struct FailingScope
+    {
+        FailingScope() { failing = true; }
+        ~FailingScope() { failing = false; }
+    };
+}
+
+void* operator new (std::size_t size) { return allocate (size, false); }
+void* operator new[] (std::size_t size) { return allocate (size, true); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size, false); } catch (...) { return nullptr; } }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size, true); } catch (...) { return nullptr; } }
+void operator delete (void* memory) noexcept { std::free (memory); }
+void operator delete[] (void* memory) noexcept { std::free (memory); }
+void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
+void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
+
+using namespace kq3test;
+
+namespace
+{
+    constexpr int blockSize = 256;
+
+    std::vector<std::vector<float>> run (VstTestHost& host, int numBlocks)
+    {
+        std::vector<std::vector<float>> all (2);
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            std::vector<std::vector<float>> inputs (4, std::vector<float> (blockSize, 0.0f));
+            std::vector<std::vector<float>> outputs (2, std::vector<float> (blockSize, 0.7f));
+
+            for (int i = 0; i < blockSize; ++i)
+                inputs[0][(size_t) i] = inputs[1][(size_t) i] = (float) (0.8 * std::sin (0.14 * (block * blockSize + i)));
+
+            host.processFloat (inputs, outputs);
+
+            for (size_t c = 0; c < 2; ++c)
+                all[c].insert (all[c].end(), outputs[c].begin(), outputs[c].end());
+        }
+
+        return all;
+    }
+
+    void startAfterSettings (VstTestHost& host)
+    {
+        auto* effect = host.effect();
+        effect->setParameter (effect, 5, 0.9f); // Gain
+        effect->setParameter (effect, 6, 1.0f); // Ratio
+        effect->setParameter (effect, 7, 0.1f); // Attack
+        effect->setParameter (effect, 9, 0.3f); // Output
+        host.start (96000.0, blockSize);
+        run (host, 2);
+        host.stop();
+    }
+}
+
+TEST (AllocationFailure, InTheEngineSetUpGivesSilenceThenEverySettingComesBack)
+{
+    VstTestHost host (VstTestHost::defaultModulePath());
+    startAfterSettings (host);
+
+    {
+        FailingScope outOfMemory;
+        EXPECT_NO_THROW (host.start (48000.0, blockSize)) << "nothing may reach the host's C code";
+    }
+
+    for (const auto& channel : run (host, 3))
+        for (const auto sample : channel)
+            ASSERT_EQ (sample, 0.0f) << "silence until a set-up succeeds";
+
+    host.stop();
+    host.start (48000.0, blockSize);
+
+    VstTestHost reference (VstTestHost::defaultModulePath());
+    startAfterSettings (reference);
+    reference.start (48000.0, blockSize);
+
+    EXPECT_TRUE (run (host, 8) == run (reference, 8)) << "the next preparation sets everything up and resends every setting";
+}
