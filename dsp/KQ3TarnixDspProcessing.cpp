@@ -46,6 +46,14 @@ namespace
 
     double larger (double a, double b) noexcept { return a > b ? a : b; }
 
+    // While Ext SC stays exactly off for the whole run, the side-chain is multiplied by 0
+    // and the blend (b - a) * 0 + a gives a (the input limit keeps b finite; only the sign
+    // of a zero may differ, which changes nothing after it).
+    bool sideChainIsHeard (double smoothedExtSc, double targetExtSc) noexcept
+    {
+        return ! (smoothedExtSc == 0.0 && targetExtSc == 0.0);
+    }
+
     int smallest (int a, int b, int c) noexcept
     {
         const int ab = a < b ? a : b;
@@ -130,12 +138,9 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
 
         readInputs (numIns, n, inputs, start, count);
 
-        // Only the main channels and their side-chains reach the detector. While Ext SC
-        // stays exactly off for the whole run, the side-chain is multiplied by 0 and the
-        // blend (b - a) * 0 + a gives a (the input limit keeps b finite; only the sign of a
-        // zero may differ, which changes nothing after it): the side-chain is then neither
-        // up-sampled (its history is still kept) nor blended.
-        const bool sideChainHeard = ! (smoothed[extSc] == 0.0 && targets[extSc] == 0.0);
+        // Only the main channels and their side-chains reach the detector. A side-chain
+        // that is not heard is neither up-sampled (its history is still kept) nor blended.
+        const bool sideChainHeard = sideChainIsHeard (smoothed[extSc], targets[extSc]);
         const int rowsRead = sideChainHeard ? 2 * n : n;
         const int numUpsampled = numIns < rowsRead ? numIns : rowsRead;
         upsampleRun (numUpsampled, count);
@@ -255,13 +260,28 @@ void KQ3TarnixDsp::readInputs (int numIns, int n, const Sample* const* inputs, i
             dry[k] = readInput (in[k]);
     }
 
-    // 4. Scaled input of every channel, main and side-chain, into the up-sampler.
+    // 4. Scaled input of every channel, main and side-chain, into the up-sampler: a main
+    // channel's from its dry copy, the others' read first and scaled in a loop of its own
+    // (one loop doing both is compiled with branches rather than in vectors). Of a
+    // side-chain that this run does not hear only the last 33 are ever read again.
+    const int lastKept = count > upTaps ? count - upTaps : 0;
+    const int firstSideChain = sideChainIsHeard (smoothed[extSc], targets[extSc]) ? 0 : lastKept;
     for (int i = 0; i < numIns; ++i)
     {
-        const Sample* const in = inputs[i] + start;
         double* const scaled = run.input[i] + upHistory;
-        for (int k = 0; k < count; ++k)
-            scaled[k] = readInput (in[k]) * wetPathScale;
+        const double* source = scaled;
+        int first = 0;
+        if (i < n)
+            source = run.dry[i] + dryDelayLength;
+        else
+        {
+            first = i < 2 * n ? firstSideChain : lastKept;
+            const Sample* const in = inputs[i] + start;
+            for (int k = first; k < count; ++k)
+                scaled[k] = readInput (in[k]);
+        }
+        for (int k = first; k < count; ++k)
+            scaled[k] = source[k] * wetPathScale;
     }
 }
 
