@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AllocationCounter.h"
 
+#include "../ReplacedAllocator.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,8 +12,13 @@ namespace
 std::atomic<std::size_t> allocationCount { 0 };
 std::atomic<long long> liveCount { 0 };
 std::atomic<long long> allowedBeforeFailure { -1 };
+}
 
-void* allocate (std::size_t size)
+std::size_t AllocationCounter::allocations() noexcept { return allocationCount.load(); }
+long long AllocationCounter::live() noexcept { return liveCount.load(); }
+void AllocationCounter::failAfter (long long count) noexcept { allowedBeforeFailure.store (count); }
+
+void* ReplacedAllocator::allocate (std::size_t size, bool)
 {
     if (allowedBeforeFailure.load (std::memory_order_relaxed) >= 0
         && allowedBeforeFailure.fetch_sub (1, std::memory_order_relaxed) == 0)
@@ -27,46 +34,10 @@ void* allocate (std::size_t size)
     return p;
 }
 
-void release (void* p) noexcept
+void ReplacedAllocator::release (void* p) noexcept
 {
     if (p == nullptr)
         return;
     liveCount.fetch_sub (1, std::memory_order_relaxed);
     std::free (p);
 }
-}
-
-std::size_t AllocationCounter::allocations() noexcept { return allocationCount.load(); }
-long long AllocationCounter::live() noexcept { return liveCount.load(); }
-void AllocationCounter::failAfter (long long count) noexcept { allowedBeforeFailure.store (count); }
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return allocate (size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return allocate (size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void operator delete (void* p) noexcept { release (p); }
-void operator delete[] (void* p) noexcept { release (p); }
-void operator delete (void* p, std::size_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t) noexcept { release (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { release (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { release (p); }

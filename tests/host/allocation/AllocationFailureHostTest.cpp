@@ -12,12 +12,21 @@
 #include <cstdlib>
 #include <new>
 
+#include "../../ReplacedAllocator.h"
+
 namespace
 {
 constexpr std::size_t failingSize = 2 * 129 * sizeof (double);
 thread_local bool failing = false;
 
-void* allocate (std::size_t size, bool isArray)
+struct FailingScope
+{
+    FailingScope() { failing = true; }
+    ~FailingScope() { failing = false; }
+};
+}
+
+void* ReplacedAllocator::allocate (std::size_t size, bool isArray)
 {
     if (failing && isArray && size == failingSize)
         throw std::bad_alloc();
@@ -28,41 +37,7 @@ void* allocate (std::size_t size, bool isArray)
     throw std::bad_alloc();
 }
 
-struct FailingScope
-{
-    FailingScope() { failing = true; }
-    ~FailingScope() { failing = false; }
-};
-}
-
-void* operator new (std::size_t size) { return allocate (size, false); }
-void* operator new[] (std::size_t size) { return allocate (size, true); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return allocate (size, false);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return allocate (size, true);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void operator delete (void* memory) noexcept { std::free (memory); }
-void operator delete[] (void* memory) noexcept { std::free (memory); }
-void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
+void ReplacedAllocator::release (void* memory) noexcept { std::free (memory); }
 
 using namespace kq3test;
 

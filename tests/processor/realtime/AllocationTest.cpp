@@ -9,12 +9,21 @@
 #include <cstdlib>
 #include <new>
 
+#include "../../ReplacedAllocator.h"
+
 namespace
 {
 thread_local bool counting = false;
 std::atomic<long> allocations { 0 };
 
-void* allocate (std::size_t size)
+struct CountedScope
+{
+    CountedScope() { counting = true; }
+    ~CountedScope() { counting = false; }
+};
+}
+
+void* ReplacedAllocator::allocate (std::size_t size, bool)
 {
     if (counting)
         ++allocations;
@@ -25,41 +34,7 @@ void* allocate (std::size_t size)
     throw std::bad_alloc();
 }
 
-struct CountedScope
-{
-    CountedScope() { counting = true; }
-    ~CountedScope() { counting = false; }
-};
-}
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return allocate (size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return allocate (size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void operator delete (void* memory) noexcept { std::free (memory); }
-void operator delete[] (void* memory) noexcept { std::free (memory); }
-void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
+void ReplacedAllocator::release (void* memory) noexcept { std::free (memory); }
 
 namespace
 {
