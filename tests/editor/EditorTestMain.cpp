@@ -24,11 +24,21 @@ void prepareBareDisplay()
 
     using OpenDisplay = void* (*) (const char*);
     using InternAtom = unsigned long (*) (void*, const char*, int);
+    using ErrorHandler = int (*) (void*, void*);
+    using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
     const auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
     const auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+    const auto setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler"));
 
     if (openDisplay == nullptr || internAtom == nullptr)
         return;
+
+    // JUCE installs its lenient handler only in a standalone application, and hosts have their
+    // own; this program stands in for the host. The test programs share one display, so the
+    // window that has the focus can belong to another program and vanish between JUCE asking
+    // which window it is and asking for its parent: Xlib's default handler ends the program.
+    if (setErrorHandler != nullptr)
+        setErrorHandler ([] (void*, void*) { return 0; });
 
     if (auto* display = openDisplay (nullptr))
         for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_STATE" })
