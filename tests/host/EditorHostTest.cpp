@@ -4,6 +4,7 @@
 #include "ControlThread.h"
 #include "EditorHostSupport.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -224,6 +225,31 @@ std::vector<std::pair<Window, ScreenArea>> windowsOnScreen (Display* display)
     return found;
 }
 
+// Whether JUCE made the window in this process: it marks each of its windows with the pid.
+// The display is shared with other test programs, whose windows come and go at any time.
+bool madeByThisProcess (Display* display, Window window)
+{
+    const auto pidAtom = XInternAtom (display, "_NET_WM_PID", True);
+
+    if (pidAtom == None)
+        return false;
+
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    bool ours = false;
+
+    if (XGetWindowProperty (display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &remaining, &data) == Success
+        && data != nullptr && format == 32 && items == 1)
+        ours = *reinterpret_cast<const unsigned long*> (data) == (unsigned long) getpid();
+
+    if (data != nullptr)
+        XFree (data);
+
+    return ours;
+}
+
 // The pointer and its left button, moved by the X server's test extension as a user would.
 void clickAt (Display* display, int x, int y)
 {
@@ -346,13 +372,14 @@ INSTANTIATE_TEST_SUITE_P (EditorHost, EditorResizeTest, ::testing::ValuesIn (sma
 class EditorMenuSizeTest : public EditorSizeTest
 {
 protected:
-    // The newest window on screen that was not there before.
+    // The newest of the editor's windows on screen that was not there before.
     std::optional<ScreenArea> newWindowSince (const std::vector<std::pair<Window, ScreenArea>>& before)
     {
         const auto now = windowsOnScreen (display);
 
         for (auto w = now.rbegin(); w != now.rend(); ++w)
-            if (std::find_if (before.begin(), before.end(), [&] (const auto& b) { return b.first == w->first; }) == before.end())
+            if (std::find_if (before.begin(), before.end(), [&] (const auto& b) { return b.first == w->first; }) == before.end()
+                && madeByThisProcess (display, w->first))
                 return w->second;
 
         return std::nullopt;
