@@ -31,10 +31,10 @@ double floatTolerance (double golden)
     return ulps > doubleTolerance ? ulps : doubleTolerance;
 }
 
-const Fixture* findFixture (const char* name)
+const Fixture* findFixture (const char* name, double rate)
 {
     for (const Fixture& f : fixtures())
-        if (std::string (f.name) == name)
+        if (std::string (f.name) == name && runsAt (f, rate))
             return &f;
     return nullptr;
 }
@@ -46,10 +46,11 @@ void expectChannel (const ChannelRecord& g, const Result& r)
     int mismatches = 0;
     for (int i = 0; i < numPinned; ++i)
     {
-        const double got = out[static_cast<size_t> (pinnedSamples[i])];
+        const int k = pinnedSample (i, static_cast<int> (out.size()));
+        const double got = out[static_cast<size_t> (k)];
         const double tolerance = g.singlePrecision ? floatTolerance (g.pinned[i]) : doubleTolerance;
         if (! (std::fabs (got - g.pinned[i]) <= tolerance) && mismatches++ < reportedMismatches)
-            ADD_FAILURE() << "sample " << pinnedSamples[i] << ": " << got << ", stored " << g.pinned[i];
+            ADD_FAILURE() << "sample " << k << ": " << got << ", stored " << g.pinned[i];
     }
     EXPECT_EQ (mismatches, 0) << "differing pinned samples";
 
@@ -73,7 +74,7 @@ void expectChannel (const ChannelRecord& g, const Result& r)
 
 TEST (GoldenFilters, PinnedTapsAtEveryRate)
 {
-    ASSERT_EQ (GoldenTables::numFilterTaps, numRates);
+    ASSERT_EQ (GoldenTables::numFilterTaps, static_cast<int> (allRates().size()));
     for (int i = 0; i < GoldenTables::numFilterTaps; ++i)
     {
         const auto& g = GoldenTables::filterTaps[i];
@@ -103,7 +104,7 @@ TEST_P (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
     ASSERT_EQ (GoldenTables::numChannels, [] {
         int n = 0;
         for (const Fixture& f : fixtures())
-            n += 2 * numRates * f.numOutputs;
+            n += 2 * static_cast<int> (f.runRates->size()) * f.numOutputs;
         return n;
     }());
 
@@ -112,7 +113,7 @@ TEST_P (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
         const ChannelRecord& g = GoldenTables::channels[i];
         if (g.channel != 0)
             continue; // one run gives all channels of a fixture
-        const Fixture* f = findFixture (g.fixture);
+        const Fixture* f = findFixture (g.fixture, g.rate);
         ASSERT_NE (f, nullptr) << g.fixture;
         SCOPED_TRACE (std::string (g.fixture) + " at " + std::to_string (g.rate) + " Hz, " + (g.singlePrecision ? "float" : "double"));
 
