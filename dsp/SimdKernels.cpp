@@ -149,6 +149,23 @@ namespace SimdKernels
             }
         };
 
+        // Which kernels ran: the width of their vectors and whether they fuse a multiply-add.
+        struct Identify
+        {
+            template <typename Vec>
+            static inline __attribute__ ((always_inline)) void run (KernelSet* set) noexcept
+            {
+                // (1 + 2^-30)^2 = 1 + 2^-29 + 2^-60: rounded before the addition, the last
+                // term is lost. Read through volatile, so that nothing is folded at compile time.
+                volatile double x = 1.0 + 0x1p-30;
+                volatile double z = -(1.0 + 0x1p-29);
+                const Vec a = Vec {} + x;
+                const Vec r = a * a + (Vec {} + z);
+                set->lanes = static_cast<int> (sizeof (Vec) / sizeof (double));
+                set->fusedMultiplyAdd = r[0] != 0.0;
+            }
+        };
+
         // One function per stage and path; everything below it is inlined, so it is compiled
         // for the path's instruction set.
         template <typename Stage, typename... Args>
@@ -197,6 +214,13 @@ namespace SimdKernels
     void outputCurve (SimdPath path, const double* c, double lower, double upper, double* x, int count) noexcept
     {
         dispatch<OutputCurve> (path, c, lower, upper, x, count);
+    }
+
+    KernelSet kernelSet (SimdPath path) noexcept
+    {
+        KernelSet set {};
+        dispatch<Identify> (path, &set);
+        return set;
     }
 
 } // namespace SimdKernels

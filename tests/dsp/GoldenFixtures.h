@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace GoldenFixtures
@@ -275,5 +276,13 @@ inline bool runsAt (const Fixture& f, double rate)
         if (r == rate)
             return true;
     return false;
+}
+
+inline const Fixture* findFixture (const std::string& name, double rate)
+{
+    for (const Fixture& f : fixtures())
+        if (f.name == name && runsAt (f, rate))
+            return &f;
+    return nullptr;
 }
 }

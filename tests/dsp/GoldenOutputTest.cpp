@@ -5,6 +5,7 @@
 // place). The tables are written by golden/GenerateGoldenTables.cpp.
 
 #include "GoldenTables.h"
+#include "ProcessorFeatures.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,6 @@ double floatTolerance (double golden)
     const float g = std::fabs (static_cast<float> (golden));
     const double ulps = floatUlps * static_cast<double> (std::nextafter (g, FLT_MAX) - g);
     return ulps > doubleTolerance ? ulps : doubleTolerance;
-}
-
-const Fixture* findFixture (const char* name, double rate)
-{
-    for (const Fixture& f : fixtures())
-        if (std::string (f.name) == name && runsAt (f, rate))
-            return &f;
-    return nullptr;
 }
 
 // Compares one channel and reports the first few differing samples only.
@@ -96,8 +89,11 @@ class GoldenOutput : public ::testing::TestWithParam<VTA::SimdPath>
 TEST_P (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
 {
     const VTA::SimdPath path = GetParam();
-    if (! VTA::isSupported (path))
+    // Skipped only where the processor itself says it cannot run the path; a path it can run
+    // that the dispatcher does not take fails (see also SimdPathTest.cpp).
+    if (! ProcessorFeatures::canRun (path, ProcessorFeatures::fromCpuid()))
         GTEST_SKIP() << "this processor cannot run the " << VTA::nameOf (path) << " path";
+    ASSERT_TRUE (VTA::isSupported (path)) << "the processor can run the " << VTA::nameOf (path) << " path, but the dispatcher does not take it";
 
     // Every fixture, rate and precision has its records: a fixture added without running
     // the generator fails here rather than passing untested.
