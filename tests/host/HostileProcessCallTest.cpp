@@ -182,10 +182,23 @@ TEST (HostileProcessCall, MoreFramesThanAnnouncedGiveTheOutputOfAnnouncedBlocks)
         { 512, 1000, Layout::sharedOutput, 512 },
         { 512, 512, Layout::sharedOutput, 512 },
         { 64, 4096, Layout::secondOutputNull, 64 },
-        // A block size of 0 announces nothing: calls of a few hundred frames still go through whole.
+    };
+
+    for (const auto& c : cases)
+    {
+        expectOutputOfReference<float> (c);
+        expectOutputOfReference<double> (c);
+    }
+}
+
+// A block size of 0 announces nothing; the output is that of calls of a few hundred frames.
+TEST (HostileProcessCall, BlockSizeZeroThenSharedOrNullOutputs)
+{
+    const LargeCallCase cases[] = {
         { 0, 512, Layout::sharedOutput, 256 },
         { 0, 4096, Layout::sharedOutput, 256 },
         { 0, 4096, Layout::firstOutputNull, 256 },
+        { 0, 300, Layout::secondOutputNull, 256 },
     };
 
     for (const auto& c : cases)
