@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -31,7 +32,8 @@ enum class Layout
     inPlace,
     sharedOutput, // both outputs point at one buffer
     firstOutputNull,
-    secondOutputNull
+    secondOutputNull,
+    crossedInPlace // each output is the other channel's input
 };
 
 const char* nameOf (Layout layout)
@@ -43,6 +45,7 @@ const char* nameOf (Layout layout)
         case Layout::sharedOutput: return "shared output";
         case Layout::firstOutputNull: return "first output NULL";
         case Layout::secondOutputNull: return "second output NULL";
+        case Layout::crossedInPlace: return "crossed in place";
     }
 
     return "?";
@@ -89,6 +92,7 @@ Channels<Sample> callAs (VstTestHost& host, Channels<Sample> in, Layout layout)
         case Layout::sharedOutput: outputs[1] = outputs[0]; break;
         case Layout::firstOutputNull: outputs[0] = nullptr; break;
         case Layout::secondOutputNull: outputs[1] = nullptr; break;
+        case Layout::crossedInPlace: outputs[0] = in[1].data(), outputs[1] = in[0].data(); break;
     }
 
     processCall (host.effect(), inputs, outputs, (int) numFrames);
@@ -100,6 +104,7 @@ Channels<Sample> callAs (VstTestHost& host, Channels<Sample> in, Layout layout)
         case Layout::sharedOutput: return { {}, out[0] };
         case Layout::firstOutputNull: return { {}, out[1] };
         case Layout::secondOutputNull: return { out[0], {} };
+        case Layout::crossedInPlace: return { in[1], in[0] };
     }
 
     return {};
@@ -167,13 +172,23 @@ void expectOutputOfReference (const LargeCallCase& c)
         }
     }
 }
+
+void expectOutputsOfReference (std::initializer_list<LargeCallCase> cases)
+{
+    for (const auto& c : cases)
+    {
+        expectOutputOfReference<float> (c);
+        expectOutputOfReference<double> (c);
+    }
+}
 }
 
 // Pieces of the announced size give the output of calls of that size; a NULL output is left
-// out, and a buffer given for both outputs holds the second channel.
+// out, a buffer given for both outputs holds the second channel, and an output that is the
+// other channel's input is written only after that input was read.
 TEST (HostileProcessCall, MoreFramesThanAnnouncedGiveTheOutputOfAnnouncedBlocks)
 {
-    const LargeCallCase cases[] = {
+    expectOutputsOfReference ({
         { 512, 4096, Layout::separate, 512 },
         { 512, 4096, Layout::inPlace, 512 },
         { 512, 4096, Layout::sharedOutput, 512 },
@@ -182,30 +197,20 @@ TEST (HostileProcessCall, MoreFramesThanAnnouncedGiveTheOutputOfAnnouncedBlocks)
         { 512, 1000, Layout::sharedOutput, 512 },
         { 512, 512, Layout::sharedOutput, 512 },
         { 64, 4096, Layout::secondOutputNull, 64 },
-    };
-
-    for (const auto& c : cases)
-    {
-        expectOutputOfReference<float> (c);
-        expectOutputOfReference<double> (c);
-    }
+        { 512, 512, Layout::crossedInPlace, 512 },
+        { 512, 4096, Layout::crossedInPlace, 512 },
+    });
 }
 
 // A block size of 0 announces nothing; the output is that of calls of a few hundred frames.
 TEST (HostileProcessCall, BlockSizeZeroThenSharedOrNullOutputs)
 {
-    const LargeCallCase cases[] = {
+    expectOutputsOfReference ({
         { 0, 512, Layout::sharedOutput, 256 },
         { 0, 4096, Layout::sharedOutput, 256 },
         { 0, 4096, Layout::firstOutputNull, 256 },
         { 0, 300, Layout::secondOutputNull, 256 },
-    };
-
-    for (const auto& c : cases)
-    {
-        expectOutputOfReference<float> (c);
-        expectOutputOfReference<double> (c);
-    }
+    });
 }
 
 template <typename Sample>
