@@ -45,12 +45,12 @@ struct Guard
     ProcessGate gate;
     ProcessPieces pieces; // changed only while the gate is closed
     int announcedBlockSize = ProcessPieces::defaultBlockSize;
-    std::atomic<int> numOutputs { 0 }; // for silence, also while the gate is closed
+    int numOutputs = 0; // the client's channel counts stay those it starts with
     std::atomic<bool> suspended { false };
     bool editorOpen = false; // host's GUI thread only
 };
 
-// The calls that change what a process call uses.
+// The calls that change what a process call uses (a new layout, the channels the client reads).
 bool changesProcessing (int opcode)
 {
     return opcode == effSetSampleRate || opcode == effSetBlockSize || opcode == effMainsChanged || opcode == effSetSpeakerArrangement;
@@ -64,15 +64,12 @@ VstIntPtr dispatchWhileClosed (AEffect* effect, Guard& guard, int opcode, int in
     if (opcode == effSetBlockSize)
         guard.announcedBlockSize = (int) value;
 
-    // The client takes the block size when it resumes, and may change its channels here.
-    if (opcode == effMainsChanged || opcode == effSetSpeakerArrangement)
+    // The client takes the block size when it resumes.
+    if (opcode == effMainsChanged)
     {
         guard.pieces.prepare (effect->numInputs, effect->numOutputs, guard.announcedBlockSize);
-        guard.numOutputs = effect->numOutputs;
-    }
-
-    if (opcode == effMainsChanged)
         guard.suspended = value == 0;
+    }
 
     guard.gate.open();
     return result;
@@ -131,7 +128,7 @@ void silence (const Guard& guard, Sample** outputs, int numSamples)
     if (outputs == nullptr || numSamples <= 0)
         return;
 
-    for (int channel = 0, count = guard.numOutputs; channel < count; ++channel)
+    for (int channel = 0; channel < guard.numOutputs; ++channel)
         if (outputs[channel] != nullptr)
             std::memset (outputs[channel], 0, sizeof (Sample) * (size_t) numSamples);
 }
