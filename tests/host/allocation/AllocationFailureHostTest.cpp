@@ -3,7 +3,8 @@
 // blocks are silent until a later preparation succeeds, and that one brings every setting back.
 // The module takes its memory from this program's operator new (the Linux loader binds it there),
 // which fails the one allocation that only the engine's set-up makes: the down-sampling history
-// of a channel at four times oversampling (2 x 129 doubles).
+// of a channel at four times oversampling (2 x 129 doubles). Memory running out for the buffers
+// that the entry guard makes when the host resumes gives silence as well.
 // The same allocator counts what the host's audio thread allocates while the module handles
 // process calls that JUCE's client would meet with a buffer of its own.
 #include "VstTestHost.h"
@@ -20,21 +21,21 @@
 
 namespace
 {
-constexpr std::size_t failingSize = 2 * 129 * sizeof (double);
-thread_local bool failing = false;
+constexpr std::size_t engineHistorySize = 2 * 129 * sizeof (double);
+thread_local std::size_t failingSize = 0;
 thread_local bool counting = false;
 std::atomic<long> allocations { 0 };
 
 struct FailingScope
 {
-    FailingScope() { failing = true; }
-    ~FailingScope() { failing = false; }
+    explicit FailingScope (std::size_t size = engineHistorySize) { failingSize = size; }
+    ~FailingScope() { failingSize = 0; }
 };
 }
 
 void* ReplacedAllocator::allocate (std::size_t size, bool isArray)
 {
-    if (failing && isArray && size == failingSize)
+    if (failingSize != 0 && isArray && size == failingSize)
         throw std::bad_alloc();
 
     if (counting)
@@ -110,6 +111,33 @@ TEST (AllocationFailure, InTheEngineSetUpGivesSilenceThenEverySettingComesBack)
     reference.start (48000.0, blockSize);
 
     EXPECT_TRUE (run (host, 8) == run (reference, 8)) << "the next preparation sets everything up and resends every setting";
+}
+
+// The entry guard's buffers for the pieces of a block, one per channel (four inputs, two outputs)
+// of the announced size in doubles.
+TEST (AllocationFailure, ForTheGuardsBuffersGivesSilenceThenProcessingComesBack)
+{
+    constexpr int announced = 200;
+    VstTestHost host (VstTestHost::defaultModulePath());
+    startAfterSettings (host);
+
+    {
+        FailingScope outOfMemory ((4 + 2) * announced * sizeof (double));
+        EXPECT_NO_THROW (host.start (48000.0, announced));
+    }
+
+    for (const auto& channel : run (host, 3))
+        for (const auto sample : channel)
+            ASSERT_EQ (sample, 0.0f) << "silence until the buffers are made";
+
+    host.stop();
+    host.start (48000.0, announced);
+
+    VstTestHost reference (VstTestHost::defaultModulePath());
+    startAfterSettings (reference);
+    reference.start (48000.0, announced);
+
+    EXPECT_TRUE (run (host, 8) == run (reference, 8));
 }
 
 // Outputs that are NULL or given twice, more frames than announced and negative counts; the
