@@ -52,7 +52,7 @@ public:
     // Audio thread: calls processPiece (inputs, outputs, numFrames) once per piece, at least once
     // (a call of 0 frames stays one); false when prepare() failed.
     template <typename Sample, typename Process>
-    bool process (Sample** inputs, Sample** outputs, int numFrames, Process&& processPiece) noexcept
+    bool process (Sample** inputs, Sample** outputs, int numFrames, Process&& processPiece)
     {
         if (pieceSize == 0)
             return false;
