@@ -393,7 +393,8 @@ TEST (HostileProcessCall, SwitchingOffAndOnWhileAnotherThreadProcesses)
                 host.dispatch (op::setBlockSize, 0, 512);
         }
 
-        while (audio.calls < 100)
+        // Switched on now: the next calls sound.
+        for (const auto callsSoFar = audio.calls.load(); audio.calls < callsSoFar + 4;)
             std::this_thread::yield();
 
         EXPECT_EQ (audio.soundWhileOff.load(), 0);
