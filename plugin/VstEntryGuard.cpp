@@ -6,8 +6,15 @@
 //     thread may still paint it; the editor is closed first, as effEditClose closes it;
 //   - a process call after effMainsChanged(0) without a new resume: the client has freed its
 //     channel arrays; the outputs get silence;
-//   - setParameter with a value that is not finite: ignored, the parameter keeps its value.
+//   - setParameter with a value that is not finite: ignored, the parameter keeps its value;
+//   - suspend, resume, a new rate or block size while another thread processes: the call waits
+//     until the process call in flight has returned, and one that starts meanwhile gets silence;
+//   - process calls with more frames than announced, a negative count, NULL or shared outputs:
+//     see ProcessPieces.h;
+//   - effEditGetRect without a place for the rectangle: answered with 0.
 #include "plugin/ModuleExport.h"
+#include "plugin/ProcessGate.h"
+#include "plugin/ProcessPieces.h"
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
@@ -21,7 +28,8 @@ extern "C" AEffect* kq3ClientVSTPluginMain (audioMasterCallback audioMaster);
 
 namespace
 {
-constexpr int effClose = 1, effMainsChanged = 12, effEditOpen = 14, effEditClose = 15;
+constexpr int effClose = 1, effSetSampleRate = 10, effSetBlockSize = 11, effMainsChanged = 12;
+constexpr int effEditGetRect = 13, effEditOpen = 14, effEditClose = 15, effSetSpeakerArrangement = 42;
 
 // The host's effect record keeps its place and its fields (the client writes them, and calls
 // the host with it), but its object now points here; the client's callbacks get a record of
@@ -34,9 +42,38 @@ struct Guard
     AEffectProcessDoubleProc processDoubleReplacing = nullptr;
     AEffectSetParameterProc setParameter = nullptr;
     AEffectGetParameterProc getParameter = nullptr;
+    ProcessGate gate;
+    ProcessPieces pieces; // changed only while the gate is closed
+    int announcedBlockSize = ProcessPieces::defaultBlockSize;
+    int numOutputs = 0; // the client's channel counts stay those it starts with
     std::atomic<bool> suspended { false };
     bool editorOpen = false; // host's GUI thread only
 };
+
+// The calls that change what a process call uses (a new layout, the channels the client reads).
+bool changesProcessing (int opcode)
+{
+    return opcode == effSetSampleRate || opcode == effSetBlockSize || opcode == effMainsChanged || opcode == effSetSpeakerArrangement;
+}
+
+VstIntPtr dispatchWhileClosed (AEffect* effect, Guard& guard, int opcode, int index, VstIntPtr value, void* ptr, float opt)
+{
+    guard.gate.close();
+    const auto result = guard.dispatcher (&guard.clientView, opcode, index, value, ptr, opt);
+
+    if (opcode == effSetBlockSize)
+        guard.announcedBlockSize = (int) value;
+
+    // The client takes the block size when it resumes.
+    if (opcode == effMainsChanged)
+    {
+        guard.pieces.prepare (effect->numInputs, effect->numOutputs, guard.announcedBlockSize);
+        guard.suspended = value == 0;
+    }
+
+    guard.gate.open();
+    return result;
+}
 
 Guard& guardOf (AEffect* effect) { return *static_cast<Guard*> (effect->object); }
 
@@ -52,14 +89,18 @@ VstIntPtr dispatch (AEffect* effect, int opcode, int index, VstIntPtr value, voi
             if (guard->editorOpen)
                 guard->dispatcher (client, effEditClose, 0, 0, nullptr, 0.0f);
 
+            guard->gate.close();
+
             // The client deletes itself, and with it the host's record.
             const auto result = guard->dispatcher (client, opcode, index, value, ptr, opt);
             delete guard;
             return result;
         }
 
-        case effMainsChanged:
-            guard->suspended = value == 0;
+        case effEditGetRect:
+            if (ptr == nullptr)
+                return 0;
+
             break;
 
         case effEditClose:
@@ -67,6 +108,9 @@ VstIntPtr dispatch (AEffect* effect, int opcode, int index, VstIntPtr value, voi
             break;
 
         default:
+            if (changesProcessing (opcode))
+                return dispatchWhileClosed (effect, *guard, opcode, index, value, ptr, opt);
+
             break;
     }
 
@@ -79,12 +123,12 @@ VstIntPtr dispatch (AEffect* effect, int opcode, int index, VstIntPtr value, voi
 }
 
 template <typename Sample>
-void silence (AEffect* effect, Sample** outputs, int numSamples)
+void silence (const Guard& guard, Sample** outputs, int numSamples)
 {
     if (outputs == nullptr || numSamples <= 0)
         return;
 
-    for (int channel = 0; channel < effect->numOutputs; ++channel)
+    for (int channel = 0; channel < guard.numOutputs; ++channel)
         if (outputs[channel] != nullptr)
             std::memset (outputs[channel], 0, sizeof (Sample) * (size_t) numSamples);
 }
@@ -94,12 +138,23 @@ void process (AEffect* effect, Sample** inputs, Sample** outputs, int numSamples
 {
     auto& guard = guardOf (effect);
 
-    if (guard.suspended)
-        silence (effect, outputs, numSamples);
-    else if constexpr (std::is_same_v<Sample, float>)
-        guard.processReplacing (&guard.clientView, inputs, outputs, numSamples);
-    else
-        guard.processDoubleReplacing (&guard.clientView, inputs, outputs, numSamples);
+    if (! guard.gate.enter())
+    {
+        silence (guard, outputs, numSamples);
+        return;
+    }
+
+    const auto processed = ! guard.suspended && guard.pieces.process (inputs, outputs, numSamples, [&guard] (Sample** pieceInputs, Sample** pieceOutputs, int frames) {
+        if constexpr (std::is_same_v<Sample, float>)
+            guard.processReplacing (&guard.clientView, pieceInputs, pieceOutputs, frames);
+        else
+            guard.processDoubleReplacing (&guard.clientView, pieceInputs, pieceOutputs, frames);
+    });
+
+    if (! processed)
+        silence (guard, outputs, numSamples);
+
+    guard.gate.leave();
 }
 
 void setParameter (AEffect* effect, int index, float value)
@@ -134,6 +189,15 @@ extern "C" KQ3_MODULE_EXPORT AEffect* VSTPluginMain (audioMasterCallback audioMa
     guard->processDoubleReplacing = effect->processDoubleReplacing;
     guard->setParameter = effect->setParameter;
     guard->getParameter = effect->getParameter;
+
+    // Hosts that never resume still get the client's default block size.
+    if (! guard->pieces.prepare (effect->numInputs, effect->numOutputs, guard->announcedBlockSize))
+    {
+        delete guard;
+        return effect;
+    }
+
+    guard->numOutputs = effect->numOutputs;
 
     effect->object = guard;
     effect->dispatcher = dispatch;
