@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <string>
 
 namespace
@@ -151,6 +153,22 @@ TEST_F (DesktopLaunchTest, AMissingDocumentStartsNothing)
 {
     EXPECT_FALSE (Links::systemPlatform().openDocument (work.getChildFile ("absent.pdf")));
     EXPECT_FALSE (opener.wasAsked());
+}
+
+TEST_F (DesktopLaunchTest, AHostThatIgnoresChildrenStillHasItsAddressOpened)
+{
+    // Such a host's children are reaped by the system, so the script's status is never seen.
+    struct sigaction ignore
+    {
+    }, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ (::sigaction (SIGCHLD, &ignore, &previous), 0);
+
+    const auto handedOver = Links::systemPlatform().openInBrowser (juce::URL (site));
+    ::sigaction (SIGCHLD, &previous, nullptr);
+
+    EXPECT_TRUE (handedOver);
+    EXPECT_EQ (opener.request(), site);
 }
 
 TEST (DesktopLaunch, WithoutAnOpenerOnThePathNothingIsHandedOver)
