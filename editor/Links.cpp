@@ -103,12 +103,28 @@ void showAddress (juce::Component* owner, const juce::String& address)
     auto& look = owner != nullptr ? owner->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
     std::unique_ptr<juce::AlertWindow> box (look.createAlertWindow (ProductInfo::pluginName, addressBoxMessage, "OK", {}, {}, juce::MessageBoxIconType::WarningIcon, 1, owner));
 
-    box->addTextEditor (addressFieldName, address);
+    // A field of the box's own would be as wide as the message; this one is as wide as the
+    // address, so that all of it shows (the box grows with it, up to its limit on the screen).
+    auto field = std::make_unique<juce::TextEditor>();
+    field->setComponentID (addressFieldId);
+    field->setFont (look.getAlertWindowMessageFont());
+    field->setText (address, false);
+    field->setReadOnly (true);
+    field->setSelectAllWhenFocused (true);
+    field->setCaretPosition (0);
 
-    if (auto* field = box->getTextEditor (addressFieldName))
-        field->setReadOnly (true);
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = owner != nullptr ? displays.getDisplayForRect (owner->getScreenBounds()) : displays.getPrimaryDisplay();
+    const auto screenWidth = display != nullptr ? display->userArea.getWidth() : 1024;
+    constexpr int textMargin = 16;
+    const auto textWidth = juce::roundToInt (field->getFont().getStringWidthFloat (address)) + textMargin;
 
-    box->enterModalState (true, nullptr, true);
+    // The box takes a field's width / 0.8 and keeps within 0.7 of the screen.
+    field->setSize (juce::jmin (textWidth, screenWidth * 56 / 100), 22);
+    box->addCustomComponent (field.get());
+
+    // The box does not own what it is given; what it calls when it closes goes after it.
+    box->enterModalState (true, juce::ModalCallbackFunction::create ([kept = std::shared_ptr<juce::TextEditor> (std::move (field))] (int) {}), true);
     box.release(); // deleted when dismissed
 }
 

@@ -102,6 +102,11 @@ TEST_F (MenuActionsTest, NoLinkItemTouchesTheSettingsFile)
     EXPECT_FALSE (home.configFolder().exists());
 }
 
+int screenWidth (const juce::Component& window)
+{
+    return juce::Desktop::getInstance().getDisplays().getDisplayForRect (window.getScreenBounds())->userArea.getWidth();
+}
+
 // Through the system's launches, with a stand-in opener on the path or none at all.
 struct LaunchCase
 {
@@ -171,10 +176,15 @@ TEST_P (EditorLaunchTest, WithoutAnOpenerTheAddressIsShownForCopying)
     auto* window = MessageBoxRecorder::open();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isCurrentlyModal());
-    EXPECT_EQ (window->getTextEditorContents ("address"), expectedAddress());
-    ASSERT_NE (window->getTextEditor ("address"), nullptr);
-    EXPECT_TRUE (window->getTextEditor ("address")->isReadOnly());
-    EXPECT_TRUE (window->getTextEditor ("address")->isVisible());
+
+    auto* field = dynamic_cast<juce::TextEditor*> (window->findChildWithID ("address"));
+    ASSERT_NE (field, nullptr);
+    EXPECT_EQ (field->getText(), expectedAddress());
+    EXPECT_TRUE (field->isReadOnly());
+    EXPECT_TRUE (field->isVisible());
+    EXPECT_TRUE (field->getTextWidth() <= field->getWidth() || field->getWidth() >= screenWidth (*window) / 2)
+        << "the address is cut only where the screen is too narrow for it";
+    EXPECT_TRUE (window->getLocalBounds().contains (field->getBounds()));
 }
 
 INSTANTIATE_TEST_SUITE_P (MenuActions, EditorLaunchTest,
