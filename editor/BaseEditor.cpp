@@ -59,7 +59,7 @@ BaseEditor::BaseEditor (BaseProcessor& processorToUse)
 
     addAndMakeVisible (bannerButton);
     bannerButton.setImage (sharedImage ("banner_png"), stripFrames);
-    bannerButton.onClick = [] { bannerClicked(); };
+    bannerButton.onClick = [this] { bannerClicked(); };
 
     // Shown, so that users can pick a factory program in the editor and not only in the host.
     addAndMakeVisible (presetManager);
@@ -199,7 +199,7 @@ void BaseEditor::settingsButtonClicked()
 
 void BaseEditor::bannerClicked()
 {
-    Links::openHomePage();
+    Links::openHomePage (this);
 }
 
 void BaseEditor::aboutButtonClicked()

@@ -65,7 +65,7 @@ public:
 private:
     void feedMeter (int meterId, Meter& meter);
     void settingsButtonClicked();
-    static void bannerClicked();
+    void bannerClicked();
     void aboutButtonClicked();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseEditor)

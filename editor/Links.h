@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
@@ -17,11 +17,12 @@ juce::String manualDownloadAddress();
 juce::File installedManual (const juce::File& programFilesFolder);
 
 // Everything the links reach outside the plug-in. Every browser and document launch of the
-// editor goes through the current one, so tests can record the requests instead.
+// editor goes through the current one, so tests can record the requests instead. A launch
+// says whether a program took the request.
 struct Platform
 {
-    std::function<void (const juce::URL&)> openInBrowser;
-    std::function<void (const juce::File&)> openDocument;
+    std::function<bool (const juce::URL&)> openInBrowser;
+    std::function<bool (const juce::File&)> openDocument;
     std::function<juce::File()> programFilesFolder;
 };
 
@@ -31,13 +32,23 @@ Platform systemPlatform();
 // The one in use; starts as systemPlatform().
 Platform& platform();
 
+// Each of these shows the address in a box of the owner's window, for the user to copy, when
+// no program took it.
+
 // The banner click.
-void openHomePage();
+void openHomePage (juce::Component* owner);
 
 // "Check for Updates...".
-void openAccountPage();
+void openAccountPage (juce::Component* owner);
 
 // "Open Manual...": the installed manual with its default application, else its download.
-void openManual();
+void openManual (juce::Component* owner);
+
+// The box with the address in a field that can be selected and copied from; returns at once.
+void showAddress (juce::Component* owner, const juce::String& address);
+
+// The box's texts.
+inline constexpr const char* addressBoxMessage = "No program to open this address was found. Copy it from here into your browser:";
+inline constexpr const char* addressFieldId = "address";
 
 } // namespace VTA::Links

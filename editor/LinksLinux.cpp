@@ -15,14 +15,15 @@ namespace VTA::Links
 
 // JUCE's launch on this platform puts the target into a /bin/sh command line inside double
 // quotes (so "$", "`" and "\" in it still mean something to the shell) and runs the target
-// itself when its execute bit is set. Here the script is fixed and the target is only ever
+// itself when its execute bit is set. Here the script is fixed and the address is only ever
 // its first argument, which the shell never reads as code, and nothing runs but the opener.
 // The script leaves the opener in the background and ends at once, so no child of ours is
-// left for anybody to reap.
-void openWithDesktop (const juce::String& target)
+// left for anybody to reap; it ends with 127 when neither opener is on the path.
+bool openWithDesktop (const juce::String& address)
 {
-    std::string shell ("/bin/sh"), option ("-c"), name ("sh"), argument (target.toStdString());
-    std::string script ("(xdg-open \"$1\" || x-www-browser \"$1\") </dev/null >/dev/null 2>&1 &");
+    std::string shell ("/bin/sh"), option ("-c"), name ("sh"), argument (address.toStdString());
+    std::string script ("command -v xdg-open >/dev/null 2>&1 || command -v x-www-browser >/dev/null 2>&1 || exit 127\n"
+                        "(xdg-open \"$1\" || x-www-browser \"$1\") </dev/null >/dev/null 2>&1 &");
     char* arguments[] = { shell.data(), option.data(), script.data(), name.data(), argument.data(), nullptr };
 
     // The host's blocked and ignored signals are its own business, not the browser's.
@@ -45,12 +46,24 @@ void openWithDesktop (const juce::String& target)
     posix_spawnattr_setflags (&attributes, static_cast<short> (flags));
 
     pid_t child = 0;
-
-    if (posix_spawn (&child, shell.c_str(), nullptr, &attributes, arguments, environ) == 0)
-        while (waitpid (child, nullptr, 0) < 0 && errno == EINTR)
-        {}
-
+    const auto started = posix_spawn (&child, shell.c_str(), nullptr, &attributes, arguments, environ) == 0;
     posix_spawnattr_destroy (&attributes);
+
+    if (! started)
+        return false;
+
+    int status = 0;
+    pid_t waited = 0;
+
+    while ((waited = waitpid (child, &status, 0)) < 0 && errno == EINTR)
+    {}
+
+    // A host that ignores SIGCHLD, or reaps every child itself, leaves no status to read: the
+    // script ran, and whether it found an opener is not known, so it is taken that it did.
+    if (waited < 0)
+        return true;
+
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
 } // namespace VTA::Links

@@ -8,9 +8,9 @@
 namespace VTA::Links
 {
 
-// Opens an address or a file with the desktop's opener, in the background; the other
-// platforms use JUCE's own launches.
-void openWithDesktop (const juce::String& target);
+// Opens an address with the desktop's opener, in the background; false when there is no
+// opener to start. The other platforms use JUCE's own launches.
+bool openWithDesktop (const juce::String& address);
 
 } // namespace VTA::Links
 

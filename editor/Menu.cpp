@@ -123,11 +123,11 @@ void Menu::menuItemChosen (int id)
             break;
 
         case checkForUpdatesId:
-            Links::openAccountPage();
+            Links::openAccountPage (editor);
             break;
 
         case openManualId:
-            Links::openManual();
+            Links::openManual (editor);
             break;
 
         case infoId:

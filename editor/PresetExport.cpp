@@ -16,12 +16,11 @@ namespace
 
     struct HeldChooser : juce::ReferenceCountedObject
     {
-        juce::FileChooser chooser { dialogTitle,
-                                    juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-                                    filePattern,
-                                    true,
-                                    false,
-                                    nullptr };
+        explicit HeldChooser (const juce::File& proposed)
+            : chooser (dialogTitle, proposed, filePattern, true, false, nullptr)
+        {}
+
+        juce::FileChooser chooser;
     };
 
     juce::String choiceText (const BaseProcessor& processor, const juce::String& id, int index)
@@ -58,6 +57,24 @@ juce::String text (const BaseEditor& editor)
     return result;
 }
 
+juce::File startFolder()
+{
+    // A start that is not a folder would be taken for the file's name.
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    return documents.isDirectory() ? documents : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
+juce::String proposedFileName (BaseProcessor& processor)
+{
+    const auto inForce = processor.programInForce.load();
+    auto name = inForce >= 0 && inForce < processor.getNumPrograms() ? processor.getProgramName (inForce) : juce::String();
+
+    if (name.isEmpty())
+        name = juce::String (ProductInfo::pluginName) + " preset";
+
+    return juce::File::createLegalFileName (name + juce::String (filePattern).fromLastOccurrenceOf ("*", false, false));
+}
+
 bool write (const BaseEditor& editor, const juce::File& target)
 {
     // JUCE's replace cannot tell a failed write into its temporary file: it would move what
@@ -92,7 +109,7 @@ void complete (juce::Component::SafePointer<BaseEditor> editor, const juce::File
 
 void launch (BaseEditor& editor)
 {
-    juce::ReferenceCountedObjectPtr<HeldChooser> held (new HeldChooser());
+    juce::ReferenceCountedObjectPtr<HeldChooser> held (new HeldChooser (startFolder().getChildFile (proposedFileName (editor.baseProcessor))));
 
     // Takes the place of the last one, which has long finished: the dialog is modal.
     editor.getProperties().set (chooserProperty, juce::var (held.get()));

@@ -7,6 +7,7 @@ namespace VTA
 {
 
 class BaseEditor;
+class BaseProcessor;
 
 // "Save Preset...": the editor's controls as a small text file that the user names.
 namespace PresetExport
@@ -14,6 +15,14 @@ namespace PresetExport
     // The file's text with "\n" line ends (the file gets CR LF): the header, an empty line,
     // one line per registered knob, then one per registered toggle, in registration order.
     juce::String text (const BaseEditor& editor);
+
+    // Where the save dialog opens: the user's documents folder, or the home folder where there
+    // is no documents folder.
+    juce::File startFolder();
+
+    // The name the dialog proposes: the program the controls were last set from, else the
+    // product's name with " preset", with the extension of the file pattern.
+    juce::String proposedFileName (BaseProcessor& processor);
 
     // Replaces target whole with the text; false when that did not work. A target that cannot
     // be written at all is left as it was.

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordingPlatform.h"
+#include "StandInOpener.h"
+
+#include "editor/AddressEncoding.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include <cstdlib>
+#include <csignal>
+
 #include <string>
 
 namespace
@@ -51,7 +55,7 @@ TEST (Links, TheSystemPlatformUsesTheGlobalApplicationsFolder)
 struct BrowserCase
 {
     const char* name;
-    void (*action)();
+    void (*action) (juce::Component*);
     juce::String address;
 };
 
@@ -61,7 +65,7 @@ class BrowserLinkTest : public ::testing::TestWithParam<BrowserCase>
 TEST_P (BrowserLinkTest, AsksTheBrowserOnceForItsAddress)
 {
     RecordingPlatform recorder;
-    GetParam().action();
+    GetParam().action (nullptr);
 
     ASSERT_EQ (recorder.browser.size(), 1u);
     EXPECT_EQ (recorder.browser.front(), GetParam().address);
@@ -79,7 +83,7 @@ TEST (Links, AnInstalledManualIsOpenedAndTheBrowserIsNotStarted)
     RecordingPlatform recorder;
     const auto manual = recorder.installManual();
 
-    Links::openManual();
+    Links::openManual (nullptr);
 
     ASSERT_EQ (recorder.documents.size(), 1u);
     EXPECT_EQ (recorder.documents.front(), manual);
@@ -92,7 +96,7 @@ TEST (Links, WithoutTheManualTheDownloadWithTheBlankInItsNameIsAskedFor)
 
     // The maker's folder alone is not the manual.
     recorder.programFiles.getChildFile ("Vantrel Audio/Manuals").createDirectory();
-    Links::openManual();
+    Links::openManual (nullptr);
 
     ASSERT_EQ (recorder.browser.size(), 1u);
     EXPECT_TRUE (recorder.browser.front().endsWith ("/" + manualName)) << recorder.browser.front();
@@ -104,64 +108,28 @@ TEST (Links, AMissingProgramFilesFolderGivesTheDownload)
     RecordingPlatform recorder;
     Links::platform().programFilesFolder = [] { return juce::File(); };
 
-    Links::openManual();
+    Links::openManual (nullptr);
 
     ASSERT_EQ (recorder.browser.size(), 1u);
     EXPECT_EQ (recorder.browser.front(), site + "/files/content/products/orrin_zv-22/" + manualName);
 }
 
-// The desktop launch itself, with a stand-in for the desktop's opener first on the path: it
-// writes down the one argument it got.
+// The desktop launch itself, with a stand-in for the desktop's opener first on the path.
 class DesktopLaunchTest : public ::testing::Test
 {
 protected:
-    DesktopLaunchTest()
-    {
-        if (const char* old = std::getenv ("PATH"))
-            previousPath = old;
+    ~DesktopLaunchTest() override { work.deleteRecursively(); }
 
-        const auto opener = bin.getChildFile ("xdg-open");
-        opener.replaceWithText ("#!/bin/sh\n"
-                                "printf '%s' \"$1\" > \"${0%/*}/request.part\"\n"
-                                "printf '%s' \"$#\" > \"${0%/*}/count\"\n"
-                                "mv \"${0%/*}/request.part\" \"${0%/*}/request\"\n",
-                                false, false, "\n");
-        ::chmod (opener.getFullPathName().toRawUTF8(), 0755);
-        ::setenv ("PATH", (bin.getFullPathName() + ":/usr/bin:/bin").toRawUTF8(), 1);
-    }
-
-    ~DesktopLaunchTest() override
-    {
-        ::setenv ("PATH", previousPath.c_str(), 1);
-        bin.deleteRecursively();
-        work.deleteRecursively();
-    }
-
-    // What the opener was asked, once it has run (the launch does not wait for it).
-    juce::String request() const
-    {
-        const auto file = bin.getChildFile ("request");
-
-        for (int i = 0; i < 500 && ! file.existsAsFile(); ++i)
-            juce::Thread::sleep (10);
-
-        return file.loadFileAsString();
-    }
-
-    int argumentCount() const { return bin.getChildFile ("count").loadFileAsString().getIntValue(); }
-
-    juce::File bin = freshFolder ("kq3-opener");
+    StandInOpener opener;
     juce::File work = freshFolder ("kq3-launch");
-    std::string previousPath;
 };
 
-TEST_F (DesktopLaunchTest, TheAddressReachesTheOpenerAsOneArgument)
+TEST_F (DesktopLaunchTest, TheAddressReachesTheOpenerEncodedAsOneArgument)
 {
-    const auto address = site + "/files/content/products/orrin_zv-22/" + manualName;
-    Links::systemPlatform().openInBrowser (juce::URL (address));
+    EXPECT_TRUE (Links::systemPlatform().openInBrowser (juce::URL (site + "/files/content/products/orrin_zv-22/" + manualName)));
 
-    EXPECT_EQ (request(), address);
-    EXPECT_EQ (argumentCount(), 1);
+    EXPECT_EQ (opener.request(), site + "/files/content/products/orrin_zv-22/VantrelAudio_Tarnix%20KQ-3_Manual.pdf");
+    EXPECT_EQ (opener.argumentCount(), 1);
 }
 
 TEST_F (DesktopLaunchTest, ADocumentIsOpenedNeverRunAndItsNameIsNeverShellCode)
@@ -171,10 +139,11 @@ TEST_F (DesktopLaunchTest, ADocumentIsOpenedNeverRunAndItsNameIsNeverShellCode)
     document.replaceWithText ("#!/bin/sh\ntouch \"" + ran.getFullPathName() + "\"\n", false, false, "\n");
     ::chmod (document.getFullPathName().toRawUTF8(), 0755);
 
-    Links::systemPlatform().openDocument (document);
+    ASSERT_TRUE (isPlainPath (work.getFullPathName())) << work.getFullPathName();
+    EXPECT_TRUE (Links::systemPlatform().openDocument (document));
 
-    EXPECT_EQ (request(), document.getFullPathName());
-    EXPECT_EQ (argumentCount(), 1);
+    EXPECT_EQ (opener.request(), "file://" + work.getFullPathName() + "/odd%20%24%28touch%20injected%29%20%60touch%20ticks%60%20%22q%22%20%3B%20x.pdf");
+    EXPECT_EQ (opener.argumentCount(), 1);
     EXPECT_FALSE (ran.exists()) << "the document was run as a program";
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("injected").exists());
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("ticks").exists());
@@ -182,11 +151,76 @@ TEST_F (DesktopLaunchTest, ADocumentIsOpenedNeverRunAndItsNameIsNeverShellCode)
 
 TEST_F (DesktopLaunchTest, AMissingDocumentStartsNothing)
 {
-    Links::systemPlatform().openDocument (work.getChildFile ("absent.pdf"));
-    juce::Thread::sleep (200);
-
-    EXPECT_FALSE (bin.getChildFile ("request").exists());
-    EXPECT_FALSE (bin.getChildFile ("request.part").exists());
+    EXPECT_FALSE (Links::systemPlatform().openDocument (work.getChildFile ("absent.pdf")));
+    EXPECT_FALSE (opener.wasAsked());
 }
+
+TEST_F (DesktopLaunchTest, AHostThatIgnoresChildrenStillHasItsAddressOpened)
+{
+    // Such a host's children are reaped by the system, so the script's status is never seen.
+    struct sigaction ignore
+    {
+    }, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ (::sigaction (SIGCHLD, &ignore, &previous), 0);
+
+    const auto handedOver = Links::systemPlatform().openInBrowser (juce::URL (site));
+    ::sigaction (SIGCHLD, &previous, nullptr);
+
+    EXPECT_TRUE (handedOver);
+    EXPECT_EQ (opener.request(), site);
+}
+
+TEST (DesktopLaunch, WithoutAnOpenerOnThePathNothingIsHandedOver)
+{
+    const StandInOpener none (StandInOpener::Desktop::withoutOpener);
+    const auto document = none.bin.getChildFile ("manual.pdf");
+    ASSERT_TRUE (document.replaceWithText ("%PDF-1.4"));
+
+    EXPECT_FALSE (Links::systemPlatform().openInBrowser (juce::URL (site)));
+    EXPECT_FALSE (Links::systemPlatform().openDocument (document));
+}
+
+struct EncodingCase
+{
+    const char* name;
+    const char* given;
+    const char* encoded;
+};
+
+class AddressEncodingTest : public ::testing::TestWithParam<EncodingCase>
+{};
+
+TEST_P (AddressEncodingTest, EncodesWhatAnAddressMayNotHold)
+{
+    EXPECT_EQ (Links::encodedAddress (juce::String::fromUTF8 (GetParam().given)), GetParam().encoded);
+    EXPECT_EQ (Links::encodedAddress (GetParam().encoded), GetParam().encoded) << "encoding twice changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P (Links, AddressEncodingTest,
+                          ::testing::Values (EncodingCase { "Blank", "https://a.example/VantrelAudio_Tarnix KQ-3_Manual.pdf", "https://a.example/VantrelAudio_Tarnix%20KQ-3_Manual.pdf" },
+                                             EncodingCase { "WhatAUrlHolds", "https://a.example:8080/p/a-t.h_~?q=1&r=(2)*3+4,5;6!$'@x#[f]", "https://a.example:8080/p/a-t.h_~?q=1&r=(2)*3+4,5;6!$'@x#[f]" },
+                                             EncodingCase { "Escapes", "https://a.example/a%20b%2Fc", "https://a.example/a%20b%2Fc" },
+                                             EncodingCase { "LonePercent", "https://a.example/100%/%zz%4", "https://a.example/100%25/%25zz%254" },
+                                             EncodingCase { "NonAscii", "https://a.example/\xc3\xa4\xe2\x82\xac", "https://a.example/%C3%A4%E2%82%AC" },
+                                             EncodingCase { "OutsideTheAlphabet", "https://a.example/\"<>\\^`{|}", "https://a.example/%22%3C%3E%5C%5E%60%7B%7C%7D" },
+                                             EncodingCase { "Controls", "https://a.example/\t\n\x7f", "https://a.example/%09%0A%7F" }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+class FileAddressTest : public ::testing::TestWithParam<EncodingCase>
+{};
+
+TEST_P (FileAddressTest, IsTheEncodedPathUnderTheFileScheme)
+{
+    EXPECT_EQ (Links::fileAddress (juce::String::fromUTF8 (GetParam().given)), GetParam().encoded);
+}
+
+INSTANTIATE_TEST_SUITE_P (Links, FileAddressTest,
+                          ::testing::Values (EncodingCase { "Manual", "/opt/Vantrel Audio/Manuals/Tarnix KQ-3.pdf", "file:///opt/Vantrel%20Audio/Manuals/Tarnix%20KQ-3.pdf" },
+                                             EncodingCase { "WhatAUrlWouldRead", "/tmp/a#b?c%20d&e;f", "file:///tmp/a%23b%3Fc%2520d%26e%3Bf" },
+                                             EncodingCase { "NonAscii", "/tmp/\xc3\xa4.pdf", "file:///tmp/%C3%A4.pdf" },
+                                             EncodingCase { "WindowsDrive", "C:\\Program Files\\Vantrel Audio\\Manuals\\Tarnix KQ-3.pdf", "file:///C:/Program%20Files/Vantrel%20Audio/Manuals/Tarnix%20KQ-3.pdf" },
+                                             EncodingCase { "WindowsShare", "\\\\server\\share\\Tarnix KQ-3.pdf", "file://server/share/Tarnix%20KQ-3.pdf" }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 } // namespace

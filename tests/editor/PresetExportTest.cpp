@@ -225,8 +225,9 @@ TEST_F (PresetExportTest, AFailedWriteIsReportedAndChangesNothing)
     EXPECT_TRUE (folder.isDirectory());
 }
 
-// Through JUCE's own save dialog, which is what this platform has when neither of the desktop
-// dialog programs is installed.
+// Through the menu item of the real editor and JUCE's own save dialog, which is what this
+// platform has when neither of the desktop dialog programs is installed. The home folder has
+// a documents folder unless a test asks for none.
 class SaveDialogTest : public PresetExportTest
 {
 protected:
@@ -238,10 +239,15 @@ protected:
         documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
         ASSERT_TRUE (documents.isAChildOf (home.folder)) << documents.getFullPathName();
         ASSERT_TRUE (documents.createDirectory());
+    }
 
-        PresetExport::launch (openEditor());
+    void openDialog()
+    {
+        openEditor().menu.menuItemChosen (VTA::Menu::savePresetId);
         dialog = findOnDesktop<juce::FileChooserDialogBox>();
         ASSERT_NE (dialog, nullptr);
+        browser = findInside<juce::FileBrowserComponent> (*dialog);
+        ASSERT_NE (browser, nullptr);
     }
 
     void press (juce::Component& parent, const juce::String& text)
@@ -254,28 +260,121 @@ protected:
 
     void chooseAndSave (const juce::String& name)
     {
-        findInside<juce::FileBrowserComponent> (*dialog)->setFileName (name);
+        browser->setFileName (name);
         press (*dialog, "Save");
     }
 
     juce::File documents;
     juce::FileChooserDialogBox* dialog = nullptr;
+    juce::FileBrowserComponent* browser = nullptr;
 };
 
 TEST_F (SaveDialogTest, StartsInTheDocumentsFolderInSaveMode)
 {
+    ASSERT_NO_FATAL_FAILURE (openDialog());
+
     EXPECT_EQ (dialog->getName(), "Save Preset...");
     EXPECT_TRUE (dialog->isCurrentlyModal());
-
-    auto* browser = findInside<juce::FileBrowserComponent> (*dialog);
-    ASSERT_NE (browser, nullptr);
     EXPECT_TRUE (browser->isSaveMode());
     EXPECT_EQ (browser->getRoot(), documents);
     EXPECT_EQ (PresetExport::dialogFlags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting);
 }
 
+TEST_F (SaveDialogTest, WithoutADocumentsFolderItStartsInTheHomeFolder)
+{
+    ASSERT_TRUE (documents.deleteRecursively());
+    ASSERT_NO_FATAL_FAILURE (openDialog());
+
+    EXPECT_EQ (browser->getRoot(), home.folder);
+    EXPECT_EQ (browser->getSelectedFile (0), home.folder.getChildFile ("Tarnix KQ-3 preset.h")) << "not a file named after the missing folder";
+
+    press (*dialog, "Save");
+
+    EXPECT_EQ (bytesIn (home.folder.getChildFile ("Tarnix KQ-3 preset.h")), bytesOf (defaultText));
+    EXPECT_FALSE (home.folder.getChildFile ("Documents").exists());
+}
+
+TEST_F (SaveDialogTest, ADocumentsPathThatIsAFileIsNotTakenForAFolder)
+{
+    ASSERT_TRUE (documents.deleteRecursively());
+    ASSERT_TRUE (documents.replaceWithText ("not a folder"));
+    ASSERT_NO_FATAL_FAILURE (openDialog());
+
+    EXPECT_EQ (browser->getRoot(), home.folder);
+    EXPECT_EQ (browser->getSelectedFile (0), home.folder.getChildFile ("Tarnix KQ-3 preset.h"));
+}
+
+struct ProposedNameCase
+{
+    const char* name;
+    int program; // -1 for none chosen since the editor's processor was made
+    const char* fileName;
+};
+
+class ProposedNameTest : public SaveDialogTest,
+                         public ::testing::WithParamInterface<ProposedNameCase>
+{};
+
+TEST_P (ProposedNameTest, TheDialogProposesTheProgramInForce)
+{
+    if (GetParam().program >= 0)
+    {
+        processOneBlock();
+        processor->setCurrentProgram (GetParam().program);
+    }
+
+    ASSERT_NO_FATAL_FAILURE (openDialog());
+    EXPECT_EQ (browser->getSelectedFile (0), documents.getChildFile (GetParam().fileName));
+
+    press (*dialog, "Save");
+    EXPECT_TRUE (documents.getChildFile (GetParam().fileName).existsAsFile());
+}
+
+INSTANTIATE_TEST_SUITE_P (PresetExport, ProposedNameTest,
+                          ::testing::Values (ProposedNameCase { "NoneChosen", -1, "Tarnix KQ-3 preset.h" },
+                                             ProposedNameCase { "Default", 0, "Default.h" },
+                                             ProposedNameCase { "Tight", 2, "Tight.h" },
+                                             ProposedNameCase { "Subtle", 6, "Subtle.h" }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_F (SaveDialogTest, AStateRestoredSinceTheProgramProposesNoProgramName)
+{
+    processOneBlock();
+    processor->setCurrentProgram (2);
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+
+    ASSERT_NO_FATAL_FAILURE (openDialog());
+    EXPECT_EQ (browser->getSelectedFile (0), documents.getChildFile ("Tarnix KQ-3 preset.h"));
+}
+
+TEST_F (SaveDialogTest, AFailedWriteIsReportedInAMessageBoxOfTheEditor)
+{
+    // Permissions do not stop root; a plain file where the folder should be stops anyone.
+    const auto plain = documents.getChildFile ("plain");
+    ASSERT_TRUE (plain.replaceWithText ("a plain file"));
+    const auto before = everythingUnder (home.folder);
+    ASSERT_NO_FATAL_FAILURE (openDialog());
+
+    chooseAndSave ("plain/preset.h");
+
+    EXPECT_EQ (findOnDesktop<juce::FileChooserDialogBox>(), nullptr);
+    ASSERT_EQ (boxes.boxes.size(), 1u);
+    const auto& box = boxes.boxes.front();
+    EXPECT_EQ (box.title, "Tarnix KQ-3");
+    EXPECT_EQ (box.icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (box.message, "The preset could not be saved as\n" + plain.getChildFile ("preset.h").getFullPathName());
+    EXPECT_EQ (box.associated, editor.get());
+    EXPECT_NE (MessageBoxRecorder::open(), nullptr);
+
+    EXPECT_EQ (everythingUnder (home.folder), before);
+    EXPECT_EQ (plain.loadFileAsString(), "a plain file");
+}
+
 TEST_F (SaveDialogTest, SavingWritesTheFile)
 {
+    ASSERT_NO_FATAL_FAILURE (openDialog());
     chooseAndSave ("mine.h");
 
     EXPECT_EQ (findOnDesktop<juce::FileChooserDialogBox>(), nullptr);
@@ -287,6 +386,7 @@ TEST_F (SaveDialogTest, AnExistingFileIsAskedAboutThenReplacedWhole)
     const auto existing = documents.getChildFile ("old.h");
     ASSERT_TRUE (existing.replaceWithText ("#define OLD 1\n"));
 
+    ASSERT_NO_FATAL_FAILURE (openDialog());
     chooseAndSave ("old.h");
 
     auto* question = findOnDesktop<juce::AlertWindow>();
@@ -300,6 +400,7 @@ TEST_F (SaveDialogTest, AnExistingFileIsAskedAboutThenReplacedWhole)
 
 TEST_F (SaveDialogTest, CancellingWritesNothing)
 {
+    ASSERT_NO_FATAL_FAILURE (openDialog());
     const auto before = everythingUnder (home.folder);
 
     press (*dialog, "Cancel");
@@ -310,7 +411,8 @@ TEST_F (SaveDialogTest, CancellingWritesNothing)
 
 TEST_F (SaveDialogTest, ClosingTheEditorClosesTheDialogAndWritesNothing)
 {
-    findInside<juce::FileBrowserComponent> (*dialog)->setFileName ("late.h");
+    ASSERT_NO_FATAL_FAILURE (openDialog());
+    browser->setFileName ("late.h");
     const auto before = everythingUnder (home.folder);
 
     editor.reset();

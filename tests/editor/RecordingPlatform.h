@@ -21,16 +21,39 @@ inline juce::File freshFolder (const char* name)
 
 // Puts a recorder in place of the links' platform for as long as it lives, with a program-files
 // folder of its own: nothing is started and nothing outside the temporary folder is looked at.
+// With the system's launches it keeps only the folder of its own, and the launches reach
+// whatever opener the path holds.
 class RecordingPlatform
 {
 public:
-    RecordingPlatform()
+    enum class Launches
+    {
+        recorded,
+        system
+    };
+
+    explicit RecordingPlatform (Launches launches = Launches::recorded)
         : saved (Links::platform()),
           programFiles (freshFolder ("kq3-program-files"))
     {
         auto& current = Links::platform();
-        current.openInBrowser = [this] (const juce::URL& url) { browser.push_back (url.toString (true)); };
-        current.openDocument = [this] (const juce::File& file) { documents.push_back (file); };
+
+        if (launches == Launches::system)
+        {
+            current = Links::systemPlatform();
+        }
+        else
+        {
+            current.openInBrowser = [this] (const juce::URL& url) {
+                browser.push_back (url.toString (true));
+                return true;
+            };
+            current.openDocument = [this] (const juce::File& file) {
+                documents.push_back (file);
+                return true;
+            };
+        }
+
         current.programFilesFolder = [this] { return programFiles; };
     }
 
