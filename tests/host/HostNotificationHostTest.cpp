@@ -2,6 +2,7 @@
 // What the module tells its host of its own accord. A host takes an automated value or an edit
 // gesture for a change the user made (and marks the session modified), so the read-only meter,
 // written every block, must tell it nothing; hosts that poll still read it moving.
+#include "StateChunkText.h"
 #include "VstTestHost.h"
 
 #include <gtest/gtest.h>
@@ -64,16 +65,6 @@ double savedValueOf (const std::string& text, const std::string& id)
     return at == std::string::npos ? std::nan ("") : std::stod (text.substr (at + key.size()));
 }
 
-std::vector<char> wrap (const std::string& xml)
-{
-    std::vector<char> chunk (8 + xml.size() + 1, 0);
-    const uint32_t magic = 0x21324356, length = (uint32_t) xml.size();
-    std::memcpy (chunk.data(), &magic, 4);
-    std::memcpy (chunk.data() + 4, &length, 4);
-    std::memcpy (chunk.data() + 8, xml.data(), xml.size());
-    return chunk;
-}
-
 // Lets a notification JUCE's client sends later from its message thread arrive.
 void letLateNotificationsArrive() { VstTestHost::idle (std::chrono::milliseconds (200)); }
 }
@@ -113,8 +104,8 @@ TEST (HostNotification, ARestoredStateSetsTheMeterWithoutTellingTheHost)
         processBlock (host, block);
 
     host.clearCalls();
-    auto chunk = wrap ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> "
-                       "<OK><PARAM id=\"Gain Reduction\" value=\"0.375\"/><PARAM id=\"Gain\" value=\"0.25\"/></OK>");
+    auto chunk = wrap (stateDeclaration
+                       + "<OK><PARAM id=\"Gain Reduction\" value=\"0.375\"/><PARAM id=\"Gain\" value=\"0.25\"/></OK>");
     host.dispatch (op::setChunk, 0, (intptr_t) chunk.size(), chunk.data());
     letLateNotificationsArrive();
 

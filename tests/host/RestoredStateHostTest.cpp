@@ -3,6 +3,7 @@
 // the instance on that program (hosts apply their own copies of our programs so), a value that
 // reads as no number leaves its parameter alone, and a chunk far larger than any state of ours
 // is refused.
+#include "StateChunkText.h"
 #include "VstTestHost.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,6 @@ constexpr int gainIndex = 5, attackIndex = 7;
 constexpr int beginSetProgram = 67, endSetProgram = 68;
 constexpr int blockSize = 256;
 constexpr double sampleRate = 44100.0;
-
-const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
-
-std::vector<char> wrap (const std::string& xml)
-{
-    std::vector<char> chunk (8 + xml.size() + 1, 0);
-    const uint32_t magic = 0x21324356, length = (uint32_t) xml.size();
-    std::memcpy (chunk.data(), &magic, 4);
-    std::memcpy (chunk.data() + 4, &length, 4);
-    std::memcpy (chunk.data() + 8, xml.data(), xml.size());
-    return chunk;
-}
 
 std::vector<char> chunkOf (VstTestHost& host, int kind)
 {
@@ -72,7 +61,7 @@ std::unique_ptr<VstTestHost> runningInstance()
 // A state written by hand with the values of "Smashed" and a meter value of its own.
 std::string smashedState (const char* output)
 {
-    return declaration + "<OK><PARAM id=\"Attack\" value=\"0.0\"/><PARAM id=\"Ext SC\" value=\"0.0\"/>"
+    return stateDeclaration + "<OK><PARAM id=\"Attack\" value=\"0.0\"/><PARAM id=\"Ext SC\" value=\"0.0\"/>"
         + "<PARAM id=\"Gain\" value=\"1.0\"/><PARAM id=\"Gain Reduction\" value=\"0.7\"/>"
         + "<PARAM id=\"Limit\" value=\"1.0\"/><PARAM id=\"Link\" value=\"1.0\"/>"
         + "<PARAM id=\"Output\" value=\"" + output + "\"/><PARAM id=\"Power\" value=\"1.0\"/>"
@@ -155,7 +144,7 @@ TEST_P (ChunkValueTextTest, AValueThatReadsAsNoNumberLeavesItsParameterWhereItIs
     VstTestHost host (VstTestHost::defaultModulePath());
     set (host, attackIndex, 0.64f);
 
-    restore (host, wrap (declaration + "<OK><PARAM id=\"Attack\" value=\"" + GetParam().text + "\"/><PARAM id=\"Gain\" value=\"0.75\"/></OK>"));
+    restore (host, wrap (stateDeclaration + "<OK><PARAM id=\"Attack\" value=\"" + GetParam().text + "\"/><PARAM id=\"Gain\" value=\"0.75\"/></OK>"));
 
     EXPECT_EQ (valueOf (host, attackIndex), GetParam().readsAsNumber ? GetParam().value : 0.64f);
     EXPECT_EQ (valueOf (host, gainIndex), 0.75f) << "the rest of the state is read";
@@ -168,7 +157,7 @@ namespace
 // A state that sets Gain to 0.75, padded with blanks between its elements to a chunk of the given size.
 std::vector<char> paddedState (size_t chunkSize)
 {
-    const std::string head = declaration + "<OK>", tail = "<PARAM id=\"Gain\" value=\"0.75\"/></OK>";
+    const std::string head = stateDeclaration + "<OK>", tail = "<PARAM id=\"Gain\" value=\"0.75\"/></OK>";
     return wrap (head + std::string (chunkSize - 9 - head.size() - tail.size(), ' ') + tail);
 }
 }
