@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
-#include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -157,4 +158,35 @@ TEST (HostNotification, AProgramChangeBetweenBlocksAnnouncesTheNineControlsOnceA
     EXPECT_TRUE (host.callsWith (hostOp::endEdit).empty());
     expectNoMeterNotification (host);
     EXPECT_EQ (host.dispatch (op::getProgram), 5);
+}
+
+TEST (HostNotification, StatesRestoredWhileAnotherThreadProcessesNeverTellTheHostOfTheMeter)
+{
+    VstTestHost host (VstTestHost::defaultModulePath());
+    host.start (sampleRate, blockSize);
+    host.effect()->setParameter (host.effect(), gainIndex, 1.0f);
+    host.effect()->setParameter (host.effect(), ratioIndex, 1.0f);
+    processBlock (host, 0);
+    host.clearCalls();
+
+    std::atomic<bool> restoring { true };
+    std::thread hostThread ([&host, &restoring] {
+        for (int round = 0; round < 200; ++round)
+        {
+            auto chunk = wrap (stateDeclaration + "<OK><PARAM id=\"Gain Reduction\" value=\"" + std::to_string (round % 10 / 10.0)
+                               + "\"/><PARAM id=\"Gain\" value=\"1.0\"/></OK>");
+            host.dispatch (op::setChunk, 0, (intptr_t) chunk.size(), chunk.data());
+        }
+
+        restoring = false;
+    });
+
+    for (int block = 1; restoring; ++block)
+        processBlock (host, block);
+
+    hostThread.join();
+    letLateNotificationsArrive();
+
+    expectNoMeterNotification (host);
+    EXPECT_TRUE (std::isfinite (valueOf (host, gainReductionIndex)));
 }
