@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <new>
+#include <thread>
 
 namespace VTA
 {
@@ -104,11 +105,28 @@ void BaseProcessor::syncParameters()
 
     configChanged = false;
 
-    for (int slot = 0; slot < numOutputParams; ++slot)
-    {
-        setNotifyingHost (*apvts.getParameter (outputParamIds[slot]), (float) dspEngine->getOutputValue (slot));
-    }
+    // The meters tell the host nothing, neither edits nor values: hosts take any automated value
+    // for a change the user made and mark their session modified. Hosts that poll read the value,
+    // and so do the saved state and the editor.
+    meterWriteInFlight.store (true);
+
+    if (meterWriteHolds.load() == 0)
+        for (int slot = 0; slot < numOutputParams; ++slot)
+            apvts.getParameter (outputParamIds[slot])->setValue ((float) dspEngine->getOutputValue (slot));
+
+    meterWriteInFlight.store (false);
 }
+
+BaseProcessor::MeterWritesHeld::MeterWritesHeld (BaseProcessor& processorToHold) : processor (processorToHold)
+{
+    // The audio thread never waits for this; it only skips its meter writes while they are held.
+    ++processor.meterWriteHolds;
+
+    while (processor.meterWriteInFlight.load())
+        std::this_thread::yield();
+}
+
+BaseProcessor::MeterWritesHeld::~MeterWritesHeld() { --processor.meterWriteHolds; }
 
 template <typename Sample>
 void BaseProcessor::processBlockWithEngine (juce::AudioBuffer<Sample>& buffer)

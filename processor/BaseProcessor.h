@@ -94,7 +94,7 @@ public:
     ProgramRecord programs[maxPrograms];
     int numPrograms = 0;
     int currentProgram = 0;
-    std::atomic<int> programInForce { -1 }; // the program last applied; -1 none, or a restored state since
+    std::atomic<int> programInForce { -1 }; // the program last applied or restored; -1 none
     BaseDsp* dspEngine = nullptr;
     juce::AudioProcessorValueTreeState apvts;
     juce::String inputParamIds[maxSlots];
@@ -104,6 +104,26 @@ public:
     std::atomic<int> preparedNumOutputs { 0 };
 
 private:
+    // While one of these lives, blocks leave the meters alone: a restored state sets them itself
+    // without telling the host. It waits for a meter write in progress to finish.
+    class MeterWritesHeld
+    {
+    public:
+        explicit MeterWritesHeld (BaseProcessor& processor);
+        ~MeterWritesHeld();
+
+    private:
+        BaseProcessor& processor;
+        JUCE_DECLARE_NON_COPYABLE (MeterWritesHeld)
+    };
+
+    // Sets the meters to a new state's values (or their defaults) without telling the host, and
+    // gives the state the values they then hold, so that the tree finds nothing to change.
+    void setMetersQuietlyFrom (juce::ValueTree& newState);
+
+    // The first program whose every value the parameters hold exactly, or -1.
+    int programMatchingValues();
+
     std::function<VstHostCallbackType> hostCallback;
     // What the engine was last prepared with: the rate it was given (never one it cannot
     // use), whether any preparation came before, and whether its set-up succeeded.
@@ -111,6 +131,8 @@ private:
     double lastUsableSampleRate = 0.0;
     bool enginePreparedBefore = false;
     std::atomic<bool> engineReady { false };
+    std::atomic<int> meterWriteHolds { 0 }; // one per restore in progress, on any thread
+    std::atomic<bool> meterWriteInFlight { false };
 
     template <typename Sample>
     void processBlockWithEngine (juce::AudioBuffer<Sample>& buffer);

@@ -79,9 +79,12 @@ void BaseProcessor::addOutputParameter (int slot, const juce::String& id,
         return std::isfinite (value) ? value : apvts.getRawParameterValue (id)->load();
     };
 
-    apvts.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (
+    // The tree's own parameter type: setting its value reaches the tree (raw value, saved state)
+    // without the host's listeners, so the meter can be written every block and tell the host
+    // nothing.
+    apvts.createAndAddParameter (std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (
         juce::ParameterID { id, parameterVersionHint }, id, unitRange, 0.0f,
-        juce::AudioParameterFloatAttributes().withCategory (category).withValueFromStringFunction (keepValueUnlessFinite)));
+        juce::AudioProcessorValueTreeStateParameterAttributes().withCategory (category).withValueFromStringFunction (keepValueUnlessFinite)));
 
     outputParamIds[slot] = id;
     ++numOutputParams;

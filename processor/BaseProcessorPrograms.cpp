@@ -41,6 +41,29 @@ void BaseProcessor::setCurrentProgram (int index)
     programChangeBlocked.store (false, std::memory_order_relaxed);
 }
 
+int BaseProcessor::programMatchingValues()
+{
+    const auto count = juce::jmin (numPrograms, maxPrograms);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& program = programs[i];
+        const auto numValues = juce::jmin (program.numValues, numInputParams, ProgramRecord::maxValues);
+        bool matches = numValues > 0;
+
+        for (int slot = 0; slot < numValues && matches; ++slot)
+        {
+            const auto* parameter = apvts.getParameter (inputParamIds[slot]);
+            matches = parameter != nullptr && parameter->getValue() == program.values[slot];
+        }
+
+        if (matches)
+            return i;
+    }
+
+    return -1;
+}
+
 const juce::String BaseProcessor::getProgramName (int index)
 {
     const auto count = juce::jmin (numPrograms, maxPrograms);

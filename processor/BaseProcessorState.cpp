@@ -52,6 +52,10 @@ namespace
     // refused before it is parsed.
     constexpr int maxElementDepth = 16;
 
+    // Our states take well under a kilobyte, kept unknown children and all; a chunk far larger is
+    // none of ours, and reading it would only hold up the host's thread.
+    constexpr int maxChunkSize = 1 << 20;
+
     size_t skipPast (const char* text, size_t size, size_t from, const char* end)
     {
         const auto endLength = std::strlen (end);
@@ -144,6 +148,35 @@ namespace
         return nestsTooDeep (text, zero != nullptr ? (size_t) (zero - text) : available);
     }
 
+    // Whether a value text reads as a number, whole, as the tree reads it ("nan" and "inf" too):
+    // the tree would read any other text as 0.
+    bool readsAsNumber (const juce::String& text)
+    {
+        const auto start = text.getCharPointer().findEndOfWhitespace();
+        auto end = start;
+        const auto value = juce::CharacterFunctions::readDoubleValue (end);
+        bool digitRead = false;
+
+        for (auto c = start; c != end; ++c)
+            digitRead = digitRead || c.isDigit();
+
+        return (digitRead || ! std::isfinite (value)) && end.findEndOfWhitespace().isEmpty();
+    }
+
+    // A value that reads as no number (damaged text, bytes that are no UTF-8) leaves its parameter
+    // where it is, as a missing one does.
+    void keepValuesThatReadAsNoNumber (juce::ValueTree& newState, juce::AudioProcessorValueTreeState& apvts)
+    {
+        for (auto child : newState)
+        {
+            if (! child.hasProperty (valueProperty) || readsAsNumber (child.getProperty (valueProperty).toString()))
+                continue;
+
+            if (auto* rawValue = apvts.getRawParameterValue (child.getProperty (idProperty).toString()))
+                child.setProperty (valueProperty, rawValue->load(), nullptr);
+        }
+    }
+
     // The parameter tree would take a "nan" text as the value itself and hand it on to the host
     // and the engine; a value that is not a number counts as missing: the parameter's default.
     void dropValuesThatAreNotNumbers (juce::ValueTree& newState)
@@ -151,6 +184,34 @@ namespace
         for (auto child : newState)
             if (child.hasProperty (valueProperty) && std::isnan ((double) child.getProperty (valueProperty)))
                 child.removeProperty (valueProperty, nullptr);
+    }
+}
+
+void BaseProcessor::setMetersQuietlyFrom (juce::ValueTree& newState)
+{
+    for (int slot = 0; slot < numOutputParams; ++slot)
+    {
+        auto* meter = apvts.getParameter (outputParamIds[slot]);
+        auto* rawValue = apvts.getRawParameterValue (outputParamIds[slot]);
+
+        if (meter == nullptr || rawValue == nullptr)
+            continue;
+
+        // Every child of the meter's id, in order, as the tree would apply them: the last one wins.
+        for (auto child : newState)
+        {
+            if (child.getProperty (idProperty).toString() != outputParamIds[slot])
+                continue;
+
+            const auto hasValue = child.hasProperty (valueProperty);
+            const auto value = hasValue ? (float) child.getProperty (valueProperty)
+                                        : meter->convertFrom0to1 (meter->getDefaultValue());
+            meter->setValue (meter->convertTo0to1 (value));
+
+            // A value outside the range holds the nearest one; the text of any other stays as it was.
+            if (hasValue && value != rawValue->load())
+                child.setProperty (valueProperty, rawValue->load(), nullptr);
+        }
     }
 }
 
@@ -168,7 +229,7 @@ void BaseProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || chunkNestsTooDeep (data, sizeInBytes))
+    if (data == nullptr || sizeInBytes > maxChunkSize || chunkNestsTooDeep (data, sizeInBytes))
         return;
 
     // Size, magic, a positive length (read no further than the data), well-formed XML.
@@ -183,11 +244,23 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     auto newState = juce::ValueTree::fromXml (*xml);
     dropValuesThatAreNotNumbers (newState);
+    keepValuesThatReadAsNoNumber (newState, apvts);
     keepValuesMissingFrom (newState, *this, apvts);
-    apvts.replaceState (newState);
 
-    // The values are the saved ones now, whichever program they came from.
-    programInForce = -1;
+    {
+        const MeterWritesHeld held (*this);
+        setMetersQuietlyFrom (newState);
+        apvts.replaceState (newState);
+    }
+
+    // Hosts hand over their own copy of a factory program as a state; holding exactly a
+    // program's values, the instance is on that program. Otherwise on none.
+    const auto matching = programMatchingValues();
+
+    if (matching >= 0)
+        currentProgram = matching;
+
+    programInForce = matching;
 }
 
 } // namespace VTA

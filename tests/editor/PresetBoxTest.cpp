@@ -156,10 +156,11 @@ TEST_F (PresetBoxOnScreen, ChoosingTheShownProgramAppliesItAgain)
     EXPECT_EQ (box.getText(), "Punchy");
 }
 
-TEST_F (PresetBoxOnScreen, ShowsAProgramTheHostChoseAndNoneAfterARestoredState)
+TEST_F (PresetBoxOnScreen, ShowsAProgramTheHostChoseAndNoneAfterARestoredStateOfNoProgram)
 {
     processOneBlock();
     auto& box = openOnScreen().comboBox;
+    parameter ("Gain").setValueNotifyingHost (0.25f);
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
@@ -174,6 +175,24 @@ TEST_F (PresetBoxOnScreen, ShowsAProgramTheHostChoseAndNoneAfterARestoredState)
     waitForTheBox();
     EXPECT_EQ (box.getSelectedId(), 0) << "the values are the saved ones, not Smashed's";
     EXPECT_EQ (box.getText(), "");
+}
+
+TEST_F (PresetBoxOnScreen, ShowsTheProgramARestoredStateHoldsExactly)
+{
+    processOneBlock();
+    processor->setCurrentProgram (5); // "Presence"
+    juce::MemoryBlock presence;
+    processor->getStateInformation (presence);
+    processor->setCurrentProgram (1);
+
+    auto& box = openOnScreen().comboBox;
+    waitForTheBox();
+    ASSERT_EQ (box.getText(), "GainRider");
+
+    processor->setStateInformation (presence.getData(), (int) presence.getSize());
+    waitForTheBox();
+    EXPECT_EQ (box.getText(), "Presence");
+    EXPECT_EQ (box.getSelectedId(), 6);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // What careless or hostile hosts do to the module, and what it must survive: processing while
 // switched off, rates it cannot run at, a preparation at 0 Hz between two real ones, huge
 // samples, values and texts that are not numbers, and chunks nested far deeper than ours.
+#include "StateChunkText.h"
 #include "VstTestHost.h"
 
 #include <gtest/gtest.h>
@@ -91,18 +92,7 @@ std::vector<char> chunkOf (VstTestHost& host)
     return size > 0 && data != nullptr ? std::vector<char> ((const char*) data, (const char*) data + size) : std::vector<char> {};
 }
 
-// JUCE's binary XML wrapper around a text.
-std::vector<char> wrap (const std::string& xml)
-{
-    std::vector<char> chunk (8 + xml.size() + 1, 0);
-    const uint32_t magic = 0x21324356, length = (uint32_t) xml.size();
-    std::memcpy (chunk.data(), &magic, 4);
-    std::memcpy (chunk.data() + 4, &length, 4);
-    std::memcpy (chunk.data() + 8, xml.data(), xml.size());
-    return chunk;
-}
-
-const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
+const std::string& declaration = stateDeclaration;
 }
 
 TEST (CarelessHost, ProcessingAfterMainsOffGivesSilence)

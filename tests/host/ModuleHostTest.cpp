@@ -166,19 +166,21 @@ TEST_F (ModuleTest, SoftBypassDelaysTheInputBy32SamplesInDouble) { expectBypassD
 TEST_F (ModuleTest, SoftBypassSwitchesTheProcessingPath)
 {
     host->start (44100.0, 64);
-    auto runBlock = [this] {
+    // Whether a block writes the meter parameter over a value the host gave it.
+    auto blockWritesTheMeter = [this] {
+        constexpr float marker = 0.125f;
+        host->effect()->setParameter (host->effect(), 0, marker);
         auto inputs = ramps<float> (4, 64, 0);
         std::vector<std::vector<float>> outputs (2, std::vector<float> (64));
-        host->clearCalls();
         host->processFloat (inputs, outputs);
-        return host->callsWith (hostOp::automate).size();
+        return host->effect()->getParameter (host->effect(), 0) != marker;
     };
 
-    EXPECT_GT (runBlock(), 0u) << "processing writes the meter parameter every block";
+    EXPECT_TRUE (blockWritesTheMeter()) << "processing writes the meter parameter every block";
 
     host->dispatch (op::setBypass, 0, 1);
-    EXPECT_EQ (runBlock(), 0u) << "the bypass path leaves the meter alone";
+    EXPECT_FALSE (blockWritesTheMeter()) << "the bypass path leaves the meter alone";
 
     host->dispatch (op::setBypass, 0, 0);
-    EXPECT_GT (runBlock(), 0u);
+    EXPECT_TRUE (blockWritesTheMeter());
 }

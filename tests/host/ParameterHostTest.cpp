@@ -250,30 +250,3 @@ TEST_P (RestoreThenSelectTest, ProgramSelectionRightAfterARestoreKeepsTheRestore
 INSTANTIATE_TEST_SUITE_P (Orders, RestoreThenSelectTest,
                           ::testing::Values (RestoreOrder { "restore on a new instance", false },
                                              RestoreOrder { "restore after mains on", true }));
-
-TEST (ParameterHost, EveryBlockWritesTheMeterAsOneCompleteEdit)
-{
-    auto host = loadModule();
-    host->start (sampleRate, blockSize);
-    host->clearCalls();
-    constexpr int numBlocks = 5;
-
-    for (int block = 0; block < numBlocks; ++block)
-        processBlock (*host, block);
-
-    std::vector<int> meterCalls;
-
-    for (const auto& call : host->calls())
-        if (call.opcode == hostOp::automate || call.opcode == hostOp::beginEdit || call.opcode == hostOp::endEdit)
-        {
-            EXPECT_EQ (call.index, gainReductionIndex);
-            meterCalls.push_back (call.opcode);
-        }
-
-    std::vector<int> expected;
-
-    for (int block = 0; block < numBlocks; ++block)
-        expected.insert (expected.end(), { hostOp::beginEdit, hostOp::automate, hostOp::endEdit });
-
-    EXPECT_EQ (meterCalls, expected);
-}

@@ -71,19 +71,31 @@ protected:
 };
 }
 
-TEST_F (SyncParametersTest, QuietBlockSendsNothingButStillWritesTheMeterAsOneGesture)
+// What a host hears of the processor: JUCE's client is one of its listeners.
+struct HostLog : juce::AudioProcessorListener
 {
-    EventLog log;
-    auto* meter = processor.apvts.getParameter ("Meter");
-    meter->addListener (&log);
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { events.push_back ("value " + std::to_string (index)); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { events.push_back ("changed"); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.push_back ("begin " + std::to_string (index)); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.push_back ("end " + std::to_string (index)); }
+    std::vector<std::string> events;
+};
+
+TEST_F (SyncParametersTest, QuietBlockSendsNothingAndWritesTheMeterWithoutTellingTheHost)
+{
+    HostLog host;
+    processor.addListener (&host);
     processor.engine->outputValue = 0.75;
 
     processor.block();
 
-    meter->removeListener (&log);
+    processor.removeListener (&host);
     EXPECT_TRUE (processor.engine->sent.empty());
-    EXPECT_EQ (log.events, (std::vector<std::string> { "begin", "value " + std::to_string (0.75f), "end" }));
-    EXPECT_FLOAT_EQ (meter->getValue(), 0.75f);
+    EXPECT_TRUE (host.events.empty()) << host.events.front();
+    EXPECT_FLOAT_EQ (processor.apvts.getParameter ("Meter")->getValue(), 0.75f);
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("Meter")->load(), 0.75f);
+    EXPECT_EQ ((float) processor.apvts.copyState().getChildWithProperty ("id", "Meter").getProperty ("value"), 0.75f)
+        << "the saved state holds it";
 }
 
 TEST_F (SyncParametersTest, SmallStepsAreSentOnceTheirSumReachesTheThreshold)
