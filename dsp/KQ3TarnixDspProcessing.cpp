@@ -149,17 +149,16 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
         if (sideChainHeard)
             selectDetectorInput (n, numUpsampled, count);
 
-        // Fixed channel counts let the compiler keep the recurrences' states in registers.
+        // Fixed channel counts let the compiler keep the recurrences' states in registers. One
+        // or two channels take the output curve inside the detector's loop.
         if (n == 2)
         {
             detectAndGainAt<2> (n, sideChainHeard, count);
-            shapeRun (n, count);
             downsampleAndMix<2> (n, outputs, start, count);
         }
         else if (n == 1)
         {
             detectAndGainAt<1> (n, sideChainHeard, count);
-            shapeRun (n, count);
             downsampleAndMix<1> (n, outputs, start, count);
         }
         else
@@ -423,7 +422,7 @@ void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[m
     const DetectorChain::Settings settings { rectifierSlope, detectorGain, biasScale, detectorBias, detectorCurrentScale, kneeSharpness, kneeOffset,
                                              releaseCoeff, releaseCouplingCoeff, attackCoeff, attackCouplingCoeff, controlScale,
                                              gainExponentScale.load (std::memory_order_relaxed), stateFloor, lowPassB0, lowPassB1, lowPassA1,
-                                             1.0 / n, smoothingCoeff, targets };
+                                             curveCoefficients, curveInputMin, curveInputMax, 1.0 / n, smoothingCoeff, targets };
     DetectorChain::State state {};
     DetectorChain::Signals signals {};
     for (int c = 0; c < n; ++c)
@@ -452,8 +451,9 @@ void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[m
 
 void KQ3TarnixDsp::shapeRun (int n, int count) noexcept
 {
-    // 5.2.4-5.2.5 Clamp and output curve: outside the feedback loop, so a pass of its own
-    // (inside it, the loop's calls would hold up these independent steps).
+    // Clamp and output curve of more than two channels: outside the feedback loop, so a pass
+    // of its own (inside it, the loop's calls would hold up these independent steps). One or
+    // two channels take it inside their vector loop, whose kernels leave the room.
     for (int c = 0; c < n; ++c)
         for (int p = 0; p < oversampling; ++p)
             SimdKernels::outputCurve (simdPath, curveCoefficients, curveInputMin, curveInputMax, run.wet[c][p] + downHistory, count);
