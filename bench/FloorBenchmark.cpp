@@ -12,7 +12,7 @@
 
 #include "BenchmarkSignal.h"
 
-#include "dsp/ChainKernels.h"
+#include "dsp/ChainStep.h"
 #include "dsp/KQ3TarnixDsp.h"
 #include "dsp/SimdDispatch.h"
 #include "dsp/SimdKernels.h"
@@ -103,41 +103,23 @@ void glibcFloor (benchmark::State& state)
     report (state, rate);
 }
 
-// The same steps with both channels in the lanes of one vector and the chain's kernels.
+// The engine's chain step with both channels in the lanes of one vector and the chain's
+// kernels, its input term computed in the loop as the engine does.
 struct NewKernelSteps
 {
     template <typename>
-    static void run (const KQ3TarnixDsp* dsp, const double* a0, const double* a1, int steps, VTA::ChainKernels::Vec2* states) noexcept
+    static void run (const KQ3TarnixDsp* dsp, const double* a0, const double* a1, int steps, VTA::ChainStep::State* state) noexcept
     {
-        using VTA::ChainKernels::Vec2;
         const double* const target = dsp->targets;
-        const double gainScale = dsp->gainExponentScale;
-        const Vec2 zero {}, stateFloor { -15.0, -15.0 };
-        const Vec2 skipBelow { VTA::ChainKernels::softplusSkipBelow, VTA::ChainKernels::softplusSkipBelow };
-        Vec2 releaseState = states[0], controlState = states[1], gainState = states[2];
+        const VTA::ChainStep::Constants constants = VTA::ChainStep::constantsOf (
+            dsp->rectifierSlope, dsp->detectorGain, dsp->biasScale, dsp->detectorBias, dsp->detectorCurrentScale, dsp->kneeSharpness, dsp->kneeOffset,
+            dsp->releaseCoeff, dsp->releaseCouplingCoeff, dsp->attackCoeff, dsp->attackCouplingCoeff, -15.0);
+        const VTA::ChainStep::Smoothed smoothed = VTA::ChainStep::smoothedOf (2, target[KQ3TarnixDsp::ratio], target[KQ3TarnixDsp::gain], target[KQ3TarnixDsp::link],
+                                                                              dsp->controlScale, dsp->gainExponentScale, 0.5);
+        VTA::ChainStep::State s = *state;
         for (int m = 0; m < steps; ++m)
-        {
-            const Vec2 x = Vec2 { a0[m], a1[m] } * gainState;
-            const Vec2 r = target[KQ3TarnixDsp::ratio] * controlState;
-            const Vec2 q = ((dsp->rectifierSlope * (x > zero ? x : zero) - r) + (x - r)) * dsp->detectorGain + (dsp->detectorBias - r) * dsp->biasScale;
-            const Vec2 t = ((r - q) - dsp->kneeOffset) * dsp->kneeSharpness;
-            const auto skipped = t < skipBelow;
-            Vec2 current = zero;
-            if (VTA::ChainKernels::maskBits (skipped) != 3)
-                current = skipped ? zero : VTA::ChainKernels::softplus (t) * dsp->detectorCurrentScale;
-            const Vec2 d = controlState - releaseState;
-            const Vec2 release = (dsp->releaseCouplingCoeff * d - dsp->releaseCoeff * releaseState) + releaseState;
-            const Vec2 control = (-dsp->attackCoeff * current - dsp->attackCouplingCoeff * d) + controlState;
-            releaseState = release > stateFloor ? release : stateFloor;
-            controlState = control > stateFloor ? control : stateFloor;
-            const Vec2 v = controlState * dsp->controlScale + target[KQ3TarnixDsp::gain];
-            const Vec2 share = v * 0.5;
-            const double mean = share[0] + share[1];
-            gainState = VTA::ChainKernels::exp (((mean - v) * target[KQ3TarnixDsp::link] + v) * gainScale);
-        }
-        states[0] = releaseState;
-        states[1] = controlState;
-        states[2] = gainState;
+            VTA::ChainStep::step (constants, smoothed, VTA::ChainStep::inputTerm (constants, VTA::ChainKernels::Vec2 { a0[m], a1[m] }), s);
+        *state = s;
     }
 };
 
@@ -150,13 +132,13 @@ void newKernelFloor (benchmark::State& state)
     const int os = dsp.oversampling;
     const std::vector<double> main[2] = { detectorInput<Signal> (dsp, 0, rate), detectorInput<Signal> (dsp, 1, rate) };
 
-    VTA::ChainKernels::Vec2 states[3] = { {}, {}, { 1.0, 1.0 } };
+    VTA::ChainStep::State states { {}, {}, { 1.0, 1.0 } };
     int block = 0;
     for (auto _ : state)
     {
         const size_t first = static_cast<size_t> (block * blockLength * os);
-        VTA::SimdDispatch::dispatch<NewKernelSteps> (dsp.simdPath, &dsp, main[0].data() + first, main[1].data() + first, blockLength * os, states);
-        benchmark::DoNotOptimize (states[2]);
+        VTA::SimdDispatch::dispatch<NewKernelSteps> (dsp.simdPath, &dsp, main[0].data() + first, main[1].data() + first, blockLength * os, &states);
+        benchmark::DoNotOptimize (states.gainCell);
         block = (block + 1) % signalBlocks;
     }
     report (state, rate);

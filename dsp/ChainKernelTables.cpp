@@ -34,7 +34,7 @@ namespace ChainKernels
 
         // The polynomial in w = t - centre through f at the Chebyshev nodes of
         // [centre - h, centre + h]: the Chebyshev series in u = w / h, then its powers of u.
-        void fitPiece (Wide centre, Wide h, double* coefficients) noexcept
+        void fitPiece (Wide centre, Wide h, Tables& tb, int piece) noexcept
         {
             const Wide pi = std::acos (Wide (-1));
             Wide values[numCoefficients];
@@ -72,7 +72,7 @@ namespace ChainKernels
             Wide scale = 1;
             for (int i = 0; i < numCoefficients; ++i)
             {
-                coefficients[i] = static_cast<double> (power[i] / scale);
+                tb.softplus[i][piece] = static_cast<double> (power[i] / scale);
                 scale *= h;
             }
         }
@@ -96,7 +96,7 @@ namespace ChainKernels
 
             const Wide width = Wide (1) / softplusPiecesPerUnit;
             for (int p = 0; p < softplusNumPieces; ++p)
-                fitPiece ((softplusFirstPiece + p) * width, width / 2, tb.softplus[p]);
+                fitPiece ((softplusFirstPiece + p) * width, width / 2, tb, p);
             return tb;
         }
     }

@@ -52,7 +52,7 @@ namespace ChainKernels
         uint64_t expScale[expTableSize];
         double expInvStep; // N / ln 2
         double expStepHigh, expStepLow; // ln 2 / N in two parts; k times the first is exact
-        double softplus[softplusNumPieces][softplusDegree + 1]; // per piece, from the constant term
+        double softplus[softplusDegree + 1][softplusNumPieces]; // per power of w from 0, per piece
     };
 
     extern const Tables tables;
@@ -100,21 +100,16 @@ namespace ChainKernels
     inline __attribute__ ((always_inline)) Vec2 softplus (Vec2 t) noexcept
     {
         const Tables& tb = tables;
+        // Lanes outside the pieces (NaN too) take the nearest one; their result is replaced below.
+        const Vec2 lowest = Vec2 {} + softplusSkipBelow, highest = Vec2 {} + softplusIdentityFrom;
+        const Vec2 inside = t >= lowest ? (t <= highest ? t : highest) : lowest;
         // t * 4 is exact; rounded to the nearest integer j, the piece's centre is j / 4.
-        const Vec2 shifted = t * static_cast<double> (softplusPiecesPerUnit) + roundingShift;
+        const Vec2 shifted = inside * static_cast<double> (softplusPiecesPerUnit) + roundingShift;
         const Bits2 bits = reinterpret_cast<Bits2> (shifted);
-        const Vec2 w = t - (shifted - roundingShift) * (1.0 / softplusPiecesPerUnit);
-
-        // Lanes outside the pieces read the nearest one; their result is replaced below.
-        int piece[2];
-        for (int lane = 0; lane < 2; ++lane)
-        {
-            const int p = static_cast<int> (bits[lane]) - softplusFirstPiece;
-            piece[lane] = p < 0 ? 0 : (p >= softplusNumPieces ? softplusNumPieces - 1 : p);
-        }
-        const double* const c0 = tb.softplus[piece[0]];
-        const double* const c1 = tb.softplus[piece[1]];
-        const auto coefficient = [c0, c1] (int i) { return Vec2 { c0[i], c1[i] }; };
+        const Vec2 w = inside - (shifted - roundingShift) * (1.0 / softplusPiecesPerUnit);
+        const int piece0 = static_cast<int> (bits[0]) - softplusFirstPiece;
+        const int piece1 = static_cast<int> (bits[1]) - softplusFirstPiece;
+        const auto coefficient = [&tb, piece0, piece1] (int i) { return Vec2 { tb.softplus[i][piece0], tb.softplus[i][piece1] }; };
 
         // Estrin's scheme: the pairs, then the pairs of pairs, each level in parallel.
         const Vec2 w2 = w * w;
@@ -128,7 +123,7 @@ namespace ChainKernels
         const Vec2 p48 = coefficient (8) * w4 + p47;
         Vec2 result = p48 * w4 + p03;
 
-        result = t >= softplusIdentityFrom ? t : result;
+        result = t < softplusIdentityFrom ? result : t;
         const int library = maskBits (t >= softplusLibraryFrom);
         if (__builtin_expect (library != 0, 0))
             for (int lane = 0; lane < 2; ++lane)
