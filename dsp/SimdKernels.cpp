@@ -131,6 +131,23 @@ namespace SimdKernels
                 outputCurveRun<Vec> (c, lower, upper, x, count);
             }
         };
+
+        // Which kernels ran: the width of their vectors and whether they fuse a multiply-add.
+        struct Identify
+        {
+            template <typename Vec>
+            static inline __attribute__ ((always_inline)) void run (KernelSet* set) noexcept
+            {
+                // (1 + 2^-30)^2 = 1 + 2^-29 + 2^-60: rounded before the addition, the last
+                // term is lost. Read through volatile, so that nothing is folded at compile time.
+                volatile double x = 1.0 + 0x1p-30;
+                volatile double z = -(1.0 + 0x1p-29);
+                const Vec a = Vec {} + x;
+                const Vec r = a * a + (Vec {} + z);
+                set->lanes = static_cast<int> (sizeof (Vec) / sizeof (double));
+                set->fusedMultiplyAdd = r[0] != 0.0;
+            }
+        };
     }
 
     void upsample (SimdPath path, int os, const double* taps, const double* x, double* const* out, int count) noexcept
@@ -146,6 +163,13 @@ namespace SimdKernels
     void outputCurve (SimdPath path, const double* c, double lower, double upper, double* x, int count) noexcept
     {
         dispatch<OutputCurve> (path, c, lower, upper, x, count);
+    }
+
+    KernelSet kernelSet (SimdPath path) noexcept
+    {
+        KernelSet set {};
+        dispatch<Identify> (path, &set);
+        return set;
     }
 
 } // namespace SimdKernels

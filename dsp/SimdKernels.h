@@ -34,6 +34,15 @@ namespace SimdKernels
     // The clamped output curve (see evaluateOutputCurve) over x[0 .. count - 1], in place;
     // x has room for maxRun values.
     void outputCurve (SimdPath path, const double* c, double lower, double upper, double* x, int count) noexcept;
+
+    // What the kernels that a call on `path` runs say of themselves, so that a path wired to
+    // another path's kernels shows.
+    struct KernelSet
+    {
+        int lanes; // doubles per vector
+        bool fusedMultiplyAdd; // a * b + c rounded once
+    };
+    KernelSet kernelSet (SimdPath path) noexcept;
 }
 
 } // namespace VTA

@@ -5,6 +5,7 @@
 // place). The tables are written by golden/GenerateGoldenTables.cpp.
 
 #include "GoldenTables.h"
+#include "ProcessorFeatures.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +32,6 @@ double floatTolerance (double golden)
     return ulps > doubleTolerance ? ulps : doubleTolerance;
 }
 
-const Fixture* findFixture (const char* name)
-{
-    for (const Fixture& f : fixtures())
-        if (std::string (f.name) == name)
-            return &f;
-    return nullptr;
-}
-
 // Compares one channel and reports the first few differing samples only.
 void expectChannel (const ChannelRecord& g, const Result& r)
 {
@@ -46,10 +39,11 @@ void expectChannel (const ChannelRecord& g, const Result& r)
     int mismatches = 0;
     for (int i = 0; i < numPinned; ++i)
     {
-        const double got = out[static_cast<size_t> (pinnedSamples[i])];
+        const int k = pinnedSample (i, static_cast<int> (out.size()));
+        const double got = out[static_cast<size_t> (k)];
         const double tolerance = g.singlePrecision ? floatTolerance (g.pinned[i]) : doubleTolerance;
         if (! (std::fabs (got - g.pinned[i]) <= tolerance) && mismatches++ < reportedMismatches)
-            ADD_FAILURE() << "sample " << pinnedSamples[i] << ": " << got << ", stored " << g.pinned[i];
+            ADD_FAILURE() << "sample " << k << ": " << got << ", stored " << g.pinned[i];
     }
     EXPECT_EQ (mismatches, 0) << "differing pinned samples";
 
@@ -73,7 +67,7 @@ void expectChannel (const ChannelRecord& g, const Result& r)
 
 TEST (GoldenFilters, PinnedTapsAtEveryRate)
 {
-    ASSERT_EQ (GoldenTables::numFilterTaps, numRates);
+    ASSERT_EQ (GoldenTables::numFilterTaps, static_cast<int> (allRates().size()));
     for (int i = 0; i < GoldenTables::numFilterTaps; ++i)
     {
         const auto& g = GoldenTables::filterTaps[i];
@@ -95,15 +89,18 @@ class GoldenOutput : public ::testing::TestWithParam<VTA::SimdPath>
 TEST_P (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
 {
     const VTA::SimdPath path = GetParam();
-    if (! VTA::isSupported (path))
+    // Skipped only where the processor itself says it cannot run the path; a path it can run
+    // that the dispatcher does not take fails (see also SimdPathTest.cpp).
+    if (! ProcessorFeatures::canRun (path, ProcessorFeatures::fromCpuid()))
         GTEST_SKIP() << "this processor cannot run the " << VTA::nameOf (path) << " path";
+    ASSERT_TRUE (VTA::isSupported (path)) << "the processor can run the " << VTA::nameOf (path) << " path, but the dispatcher does not take it";
 
     // Every fixture, rate and precision has its records: a fixture added without running
     // the generator fails here rather than passing untested.
     ASSERT_EQ (GoldenTables::numChannels, [] {
         int n = 0;
         for (const Fixture& f : fixtures())
-            n += 2 * numRates * f.numOutputs;
+            n += 2 * static_cast<int> (f.runRates->size()) * f.numOutputs;
         return n;
     }());
 
@@ -112,7 +109,7 @@ TEST_P (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
         const ChannelRecord& g = GoldenTables::channels[i];
         if (g.channel != 0)
             continue; // one run gives all channels of a fixture
-        const Fixture* f = findFixture (g.fixture);
+        const Fixture* f = findFixture (g.fixture, g.rate);
         ASSERT_NE (f, nullptr) << g.fixture;
         SCOPED_TRACE (std::string (g.fixture) + " at " + std::to_string (g.rate) + " Hz, " + (g.singlePrecision ? "float" : "double"));
 

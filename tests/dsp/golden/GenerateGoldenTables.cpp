@@ -29,7 +29,7 @@ void printChannels (const GoldenFixtures::Fixture& f, double rate)
         const auto& out = r.outputs[static_cast<size_t> (c)];
         double pinned[numPinned];
         for (int i = 0; i < numPinned; ++i)
-            pinned[i] = out[static_cast<size_t> (pinnedSamples[i])];
+            pinned[i] = out[static_cast<size_t> (pinnedSample (i, static_cast<int> (out.size())))];
         const Summary s = summarise (out);
         std::printf ("    { \"%s\", %.1f, %s, %d,\n      ", f.name, rate, sizeof (Sample) == sizeof (float) ? "true" : "false", c);
         printDoubles (pinned, numPinned);
@@ -48,7 +48,7 @@ int main()
     std::printf ("// Written by golden/GenerateGoldenTables.cpp; do not edit by hand.\n\n");
 
     std::printf ("const FilterTaps filterTaps[] = {\n");
-    for (double rate : rates)
+    for (double rate : allRates())
     {
         VTA::KQ3TarnixDsp dsp (nullptr);
         dsp.prepare (rate, blockLength, 4, 2);
@@ -67,12 +67,13 @@ int main()
     std::printf ("};\n\n");
 
     std::printf ("const ChannelRecord channels[] = {\n");
-    for (double rate : rates)
+    for (double rate : allRates())
         for (const Fixture& f : fixtures())
-        {
-            printChannels<double> (f, rate);
-            printChannels<float> (f, rate);
-        }
+            if (runsAt (f, rate))
+            {
+                printChannels<double> (f, rate);
+                printChannels<float> (f, rate);
+            }
     std::printf ("};\n");
     return 0;
 }
