@@ -74,10 +74,12 @@ namespace ChainKernels
 #endif
     }
 
-    inline __attribute__ ((always_inline)) Vec2 exp (Vec2 y) noexcept
+    // exp(y), given shifted = y N / ln 2 + roundingShift, which a caller may compute from the
+    // terms of y without waiting for y (k may then be the integer next to the nearest one,
+    // which moves r by no more than the polynomial allows for).
+    inline __attribute__ ((always_inline)) Vec2 expShifted (Vec2 y, Vec2 shifted) noexcept
     {
         const Tables& tb = tables;
-        const Vec2 shifted = y * tb.expInvStep + roundingShift;
         const Bits2 bits = reinterpret_cast<Bits2> (shifted);
         const Vec2 k = shifted - roundingShift;
         const Vec2 r = (y - k * tb.expStepHigh) - k * tb.expStepLow;
@@ -96,13 +98,16 @@ namespace ChainKernels
         return result;
     }
 
+    inline __attribute__ ((always_inline)) Vec2 exp (Vec2 y) noexcept { return expShifted (y, y * tables.expInvStep + roundingShift); }
+
     // ln(1 + e^t) for t at or above softplusSkipBelow (below it the result means nothing).
     inline __attribute__ ((always_inline)) Vec2 softplus (Vec2 t) noexcept
     {
         const Tables& tb = tables;
         // Lanes outside the pieces (NaN too) take the nearest one; their result is replaced below.
         const Vec2 lowest = Vec2 {} + softplusSkipBelow, highest = Vec2 {} + softplusIdentityFrom;
-        const Vec2 inside = t >= lowest ? (t <= highest ? t : highest) : lowest;
+        const Vec2 above = t > lowest ? t : lowest;
+        const Vec2 inside = above < highest ? above : highest;
         // t * 4 is exact; rounded to the nearest integer j, the piece's centre is j / 4.
         const Vec2 shifted = inside * static_cast<double> (softplusPiecesPerUnit) + roundingShift;
         const Bits2 bits = reinterpret_cast<Bits2> (shifted);

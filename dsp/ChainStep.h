@@ -47,15 +47,20 @@ namespace ChainStep
     struct Smoothed
     {
         Vec2 ratio, alpha, beta, gamma;
+        // The same times N / ln 2, the last with the exp's rounding shift: the exp's index
+        // from the control states directly.
+        Vec2 alphaStep, betaStep, gammaStep;
     };
 
     // For one or two channels (invN 1 or 1/2).
     inline __attribute__ ((always_inline)) Smoothed smoothedOf (int channels, double ratio, double gain, double link, double controlScale, double gainScale, double invN) noexcept
     {
         const double scale = gainScale * controlScale;
-        if (channels == 1)
-            return { both (ratio), both (scale), Vec2 {}, both (gainScale * gain) };
-        return { both (ratio), both (scale * ((1.0 - link) + link * invN)), both (scale * (link * invN)), both (gainScale * gain) };
+        const double alpha = channels == 1 ? scale : scale * ((1.0 - link) + link * invN);
+        const double beta = channels == 1 ? 0.0 : scale * (link * invN);
+        const double gamma = gainScale * gain;
+        const double step = ChainKernels::tables.expInvStep;
+        return { both (ratio), both (alpha), both (beta), both (gamma), both (alpha * step), both (beta * step), both (gamma * step + ChainKernels::roundingShift) };
     }
 
     struct State
@@ -87,7 +92,8 @@ namespace ChainStep
         s.control = larger (softplus * k.currentStep + (s.control - k.attackCouplingCoeff * d), k.stateFloor);
 
         const Vec2 other = __builtin_shuffle (s.control, Bits2 { 1, 0 });
-        s.gainCell = ChainKernels::exp (m.alpha * s.control + (m.beta * other + m.gamma));
+        const Vec2 exponent = m.alpha * s.control + (m.beta * other + m.gamma);
+        s.gainCell = ChainKernels::expShifted (exponent, m.alphaStep * s.control + (m.betaStep * other + m.gammaStep));
     }
 } // namespace ChainStep
 } // namespace VTA
