@@ -43,16 +43,25 @@ namespace DetectorChain
                                      Vec2 { state.gainCell[0], state.gainCell[last] } };
             Vec2 lowPass { state.lowPass[0], state.lowPass[last] };
 
+            const auto smoothedNow = [&s, values] {
+                return ChainStep::smoothedOf (channels, values[Smoothed::ratio], values[Smoothed::gain], values[Smoothed::link], s.controlScale, s.gainScale, s.invN);
+            };
+            // Settled, the values are those of the whole run.
+            ChainStep::Smoothed smoothedK = smoothedNow();
+            double powerK = values[Smoothed::power], limitK = values[Smoothed::limit], outputK = values[Smoothed::output];
+
             for (int k = 0; k < count; ++k)
             {
                 if (! settled)
+                {
                     for (int j = 0; j < KQ3TarnixDsp::numSmoothedValues; ++j)
                         values[j] = unfused ((s.targets[j] - values[j]) * s.smoothingCoeff) + values[j];
-                io.power[k] = values[Smoothed::power];
-                const ChainStep::Smoothed smoothedK = ChainStep::smoothedOf (channels, values[Smoothed::ratio], values[Smoothed::gain], values[Smoothed::link],
-                                                                             s.controlScale, s.gainScale, s.invN);
-                const double limitK = values[Smoothed::limit];
-                const double outputK = values[Smoothed::output];
+                    smoothedK = smoothedNow();
+                    powerK = values[Smoothed::power];
+                    limitK = values[Smoothed::limit];
+                    outputK = values[Smoothed::output];
+                }
+                io.power[k] = powerK;
 
                 for (int p = 0; p < phases; ++p)
                 {
