@@ -32,8 +32,8 @@ namespace ChainKernels
     // Within this the result is a normal number; beyond it the library is called.
     constexpr double expFastLimit = 708.0;
 
-    // Below the skip threshold, e^t + 1 rounds to exactly 1 and the chain takes 0 (the kernel
-    // itself is exact there too, but the chain skips it). From softplusIdentityFrom on,
+    // Below the skip threshold, e^t + 1 rounds to exactly 1 and the chain takes 0 without the
+    // kernel. From softplusIdentityFrom on,
     // ln(1 + e^t) rounds to t itself; from softplusLibraryFrom on, the library's e^t may
     // overflow, and the library is called.
     constexpr double softplusSkipBelow = -37.0;
@@ -75,8 +75,8 @@ namespace ChainKernels
     }
 
     // exp(y), given shifted = y N / ln 2 + roundingShift, which a caller may compute from the
-    // terms of y without waiting for y (k may then be the integer next to the nearest one,
-    // which moves r by no more than the polynomial allows for).
+    // terms of y without waiting for y (where y N / ln 2 lies within rounding of halfway
+    // between two integers, k may then be the other one, and |r| a hair above ln 2 / 2N).
     inline __attribute__ ((always_inline)) Vec2 expShifted (Vec2 y, Vec2 shifted) noexcept
     {
         const Tables& tb = tables;

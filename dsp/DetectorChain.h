@@ -7,9 +7,9 @@ namespace VTA
 {
 
 // The feedback loop of one or two main channels over a run of host samples: smoothing,
-// detector, gain cell, low-pass and output curve, the channels side by side in the lanes of one vector and
-// the chain's exp and softplus by the short kernels of ChainKernels.h. Step for step the
-// operations of the engine's scalar loop, in its order.
+// detector, gain cell, low-pass and output curve, the channels side by side in the lanes of
+// one vector, with the step of ChainStep.h (the engine's equations, grouped so that little
+// waits for the previous gain) and the exp and softplus of ChainKernels.h.
 namespace DetectorChain
 {
     constexpr int maxChannels = 2;
