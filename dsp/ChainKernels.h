@@ -59,6 +59,7 @@ namespace ChainKernels
 
     typedef double Vec2 __attribute__ ((vector_size (16)));
     typedef int64_t Bits2 __attribute__ ((vector_size (16)));
+    typedef uint64_t UnsignedBits2 __attribute__ ((vector_size (16)));
 
     // 1.5 * 2^52: added to a double of magnitude below 2^51, leaves it rounded to an integer
     // in the low bits.
@@ -80,11 +81,11 @@ namespace ChainKernels
     inline __attribute__ ((always_inline)) Vec2 expShifted (Vec2 y, Vec2 shifted) noexcept
     {
         const Tables& tb = tables;
-        const Bits2 bits = reinterpret_cast<Bits2> (shifted);
+        // Unsigned: the exponent's bits may wrap where the library takes over.
+        const UnsignedBits2 bits = reinterpret_cast<UnsignedBits2> (shifted);
         const Vec2 k = shifted - roundingShift;
         const Vec2 r = (y - k * tb.expStepHigh) - k * tb.expStepLow;
-        const Bits2 scaleBits = Bits2 { static_cast<int64_t> (tb.expScale[static_cast<int> (bits[0]) & (expTableSize - 1)]),
-                                        static_cast<int64_t> (tb.expScale[static_cast<int> (bits[1]) & (expTableSize - 1)]) }
+        const UnsignedBits2 scaleBits = UnsignedBits2 { tb.expScale[bits[0] & (expTableSize - 1)], tb.expScale[bits[1] & (expTableSize - 1)] }
             + (bits << (52 - expTableBits));
         const Vec2 scale = reinterpret_cast<Vec2> (scaleBits);
         const Vec2 r2 = r * r;
