@@ -99,7 +99,7 @@ inline const std::vector<Fixture>& fixtures()
         // Factory program settings: Punchy in mono, Smashed without a side-chain.
         { "PunchyMono", Signal::music, 1, 1, { { 3, 1.0f }, { 4, 0.58f }, { 5, 0.265f }, { 6, 0.09667f }, { 7, 0.201f } }, {} },
         { "SmashedNoSideChain", Signal::burst, 2, 2, { { 3, 1.0f }, { 4, 1.0f }, { 5, 0.0f }, { 6, 0.0f }, { 7, 0.286f } }, {} },
-        // Limit on as sent, off at exactly the switch threshold, then on again, mid-block.
+        // Limit sent on, then off at exactly the switch threshold (0.5 is off), then on again.
         { "LimitSwitched", Signal::music, 4, 2, { { 1, 1.0f }, { 3, 0.9f }, { 4, 0.8f } }, { { 1.0 / 3.0, 1, 0.5f }, { 2.0 / 3.0, 1, 0.75f } } },
         // Blocks shorter and longer than every history and than one run of the kernels.
         { "MixedBlocks", Signal::sideNoise, 4, 2, { { 2, 0.0f }, { 3, 0.9f } }, { { 0.5, 8, 1.0f } }, { 1, 7, 31, 100, 513, 4096, 32, 33, 128, 129 }, 2 * 5070 },
