@@ -10,6 +10,7 @@
 
 #include "dsp/DetectorChain.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -37,13 +38,18 @@ namespace
 
     // Upstream NaN or infinity would stay in the feedback states for good: treat it as
     // silence on entry, and keep everything else within the float range.
-    template <typename Sample>
-    double readInput (Sample x) noexcept
+    // Without branches, so that the input loops run in vectors.
+    double readInput (double d) noexcept
+    {
+        const double limited = d > inputLimit ? inputLimit : (d < -inputLimit ? -inputLimit : d);
+        return std::fabs (d) <= DBL_MAX ? limited : 0.0;
+    }
+
+    // Every finite float lies within the limit.
+    double readInput (float x) noexcept
     {
         const double d = static_cast<double> (x);
-        if (! std::isfinite (d))
-            return 0.0;
-        return d > inputLimit ? inputLimit : (d < -inputLimit ? -inputLimit : d);
+        return std::fabs (d) <= inputLimit ? d : 0.0;
     }
 
     double larger (double a, double b) noexcept { return a > b ? a : b; }
