@@ -8,6 +8,7 @@
 
 #include "dsp/KQ3TarnixDsp.h"
 
+#include "dsp/ChainKernels.h"
 #include "dsp/DetectorChain.h"
 
 #include <cfloat>
@@ -384,7 +385,7 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
                     const double q = ((rectifierSlope * larger (x, 0.0) - r) + (x - r)) * detectorGain + (detectorBias - r) * biasScale;
                     const double t = ((r - q) - kneeOffset) * kneeSharpness;
                     // i = ln(exp(t) + 1) * scale
-                    const double current = t < softplusCutoff ? 0.0 : std::log (std::exp (t) + 1.0) * detectorCurrentScale;
+                    const double current = t < softplusCutoff ? 0.0 : ChainKernels::softplus (ChainKernels::Vec2 { t, t })[0] * detectorCurrentScale;
 
                     const double s1 = release[c];
                     const double s2 = control[c];
@@ -401,7 +402,7 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
                 {
                     const double a = run.upsampled[c][p][k];
                     // g = exp(((mean - v) link + v) * gainExponentScale)
-                    const double g = std::exp (((mean - v[c]) * linkK + v[c]) * gainScale);
+                    const double g = ChainKernels::exp (ChainKernels::Vec2 { ((mean - v[c]) * linkK + v[c]) * gainScale, 0.0 })[0];
                     gainCell[c] = g;
                     const double o = ((g * a - a) * limitK + a) * outputK;
                     run.wet[c][p][downHistory + k] = firstOrder (lowPassB0, lowPassB1, lowPassA1, lowPass[c], o);
