@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's process() at the three oversampling factors, stereo main with stereo
-// side-chain, blocks of 512, in both precisions.
+// side-chain, blocks of 512, in both precisions and with both signals, on the fastest path
+// this processor has; and on the baseline path that every x86 processor has.
 
 #include "BenchmarkSignal.h"
 
@@ -12,18 +13,21 @@ namespace
 {
 using namespace BenchmarkSignal;
 
-template <typename Sample>
+template <typename Sample, typename Signal, bool onBaseline = false>
 void processEngine (benchmark::State& state)
 {
     const double rate = static_cast<double> (state.range (0));
     VTA::KQ3TarnixDsp dsp (nullptr);
     prepare (dsp, rate);
+    if (onBaseline)
+        dsp.simdPath = VTA::SimdPath::baseline;
 
-    const int length = signalBlocks * blockLength;
-    std::vector<std::vector<Sample>> input (numInputs, std::vector<Sample> (static_cast<size_t> (length)));
+    std::vector<std::vector<Sample>> input;
     for (int c = 0; c < numInputs; ++c)
-        for (int k = 0; k < length; ++k)
-            input[static_cast<size_t> (c)][static_cast<size_t> (k)] = static_cast<Sample> (at (c, k, rate));
+    {
+        const std::vector<double> x = Signal::channel (c, rate);
+        input.emplace_back (x.begin(), x.end());
+    }
     std::vector<std::vector<Sample>> output (numOutputs, std::vector<Sample> (blockLength));
 
     const Sample* ins[numInputs] {};
@@ -42,5 +46,9 @@ void processEngine (benchmark::State& state)
 }
 }
 
-BENCHMARK_TEMPLATE (processEngine, float)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
-BENCHMARK_TEMPLATE (processEngine, double)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (processEngine, float, TwoTone)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (processEngine, double, TwoTone)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (processEngine, float, Noise)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (processEngine, double, Noise)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (processEngine, float, TwoTone, true)->Name ("processEngine<float, TwoTone>, baseline path")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (processEngine, float, Noise, true)->Name ("processEngine<float, Noise>, baseline path")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);

@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the engine's algorithm: the detector and gain recurrence alone, two channels,
-// as many steps per host sample as the rate's oversampling factor, with the same exp and log
-// calls and no filters. Each step needs exp, log and then the gain's exp of the previous
-// step's result, so nothing of the engine can run faster than this loop. The second variant
-// skips the softplus where it is exactly 0, as the engine does; it shows how much of the
-// engine's advantage over the first comes from that skip.
+// as many steps per host sample as the rate's oversampling factor, and no filters. Each step
+// needs exp, the softplus and then the gain's exp of the previous step's result, so nothing
+// of the engine can run faster than this loop.
+//
+// "floor, glibc kernels" is the fixed reference: the maths library's exp and log, one channel
+// after the other, skipping the softplus where it is exactly 0 as the engine does; a variant
+// without the skip shows what the skip is worth. "floor, new kernels" is the same chain as
+// the engine now computes it: both channels in the lanes of one vector, with the chain's own
+// kernels, on the fastest path.
 
 #include "BenchmarkSignal.h"
 
+#include "dsp/ChainStep.h"
 #include "dsp/KQ3TarnixDsp.h"
+#include "dsp/SimdDispatch.h"
+#include "dsp/SimdKernels.h"
 
 #include <cmath>
 #include <vector>
@@ -16,26 +23,51 @@
 namespace
 {
 using namespace BenchmarkSignal;
+using VTA::KQ3TarnixDsp;
+
+constexpr double wetPathScale = 1.260419164186;
 
 double larger (double a, double b) { return a > b ? a : b; }
 
-template <bool skipZeroSoftplus>
-void detectorFloor (benchmark::State& state)
+// The main inputs at the oversampled rate and at the level the engine's detector sees them
+// (its wet path scale): the two-tone computed at that rate, as the reference always had it;
+// the noise through the engine's own up-sampling filter.
+template <typename Signal>
+std::vector<double> detectorInput (const KQ3TarnixDsp& dsp, int c, double rate)
+{
+    const int os = dsp.oversampling;
+    std::vector<double> out;
+    if (std::is_same<Signal, TwoTone>::value)
+    {
+        for (int m = 0; m < signalLength * os; ++m)
+            out.push_back (TwoTone::at (c, m, rate * os) * wetPathScale);
+        return out;
+    }
+    const int history = VTA::SimdKernels::tapsPerPhase - 1;
+    std::vector<double> x (static_cast<size_t> (history), 0.0);
+    for (const double value : Signal::channel (c, rate))
+        x.push_back (value * wetPathScale);
+    double phases[4][VTA::SimdKernels::maxRun];
+    double* const phaseOut[4] = { phases[0], phases[1], phases[2], phases[3] };
+    for (int start = 0; start < signalLength; start += VTA::SimdKernels::maxRun)
+    {
+        VTA::SimdKernels::upsample (dsp.simdPath, os, dsp.upsamplingFir, x.data() + start, phaseOut, VTA::SimdKernels::maxRun);
+        for (int k = 0; k < VTA::SimdKernels::maxRun; ++k)
+            for (int p = 0; p < os; ++p)
+                out.push_back (phases[p][k]);
+    }
+    return out;
+}
+
+template <typename Signal, bool skipZeroSoftplus>
+void glibcFloor (benchmark::State& state)
 {
     const double rate = static_cast<double> (state.range (0));
-    VTA::KQ3TarnixDsp dsp (nullptr);
+    KQ3TarnixDsp dsp (nullptr);
     prepare (dsp, rate);
     const int os = dsp.oversampling;
     const double* const target = dsp.targets;
-
-    // The main inputs at the oversampled rate and at the level the engine's detector
-    // sees them (its wet path scale), without the up-sampling filter.
-    constexpr double wetPathScale = 1.260419164186;
-    const int steps = signalBlocks * blockLength * os;
-    std::vector<double> main[2];
-    for (int c = 0; c < 2; ++c)
-        for (int m = 0; m < steps; ++m)
-            main[c].push_back (at (c, m, rate * os) * wetPathScale);
+    const std::vector<double> main[2] = { detectorInput<Signal> (dsp, 0, rate), detectorInput<Signal> (dsp, 1, rate) };
 
     double releaseState[2] = {}, controlState[2] = {}, gainState[2] = { 1.0, 1.0 };
     int block = 0;
@@ -48,7 +80,7 @@ void detectorFloor (benchmark::State& state)
             for (int c = 0; c < 2; ++c)
             {
                 const double x = a[c][m] * gainState[c];
-                const double r = target[VTA::KQ3TarnixDsp::ratio] * controlState[c];
+                const double r = target[KQ3TarnixDsp::ratio] * controlState[c];
                 const double q = ((dsp.rectifierSlope * (x > 0.0 ? x : 0.0) - r) + (x - r)) * dsp.detectorGain
                     + (dsp.detectorBias - r) * dsp.biasScale;
                 const double t = ((r - q) - dsp.kneeOffset) * dsp.kneeSharpness;
@@ -58,11 +90,11 @@ void detectorFloor (benchmark::State& state)
                 const double d = s2 - s1;
                 releaseState[c] = larger ((dsp.releaseCouplingCoeff * d - dsp.releaseCoeff * s1) + s1, -15.0);
                 controlState[c] = larger ((-dsp.attackCoeff * current - dsp.attackCouplingCoeff * d) + s2, -15.0);
-                v[c] = controlState[c] * dsp.controlScale + target[VTA::KQ3TarnixDsp::gain];
+                v[c] = controlState[c] * dsp.controlScale + target[KQ3TarnixDsp::gain];
             }
             const double mean = v[0] * 0.5 + v[1] * 0.5;
             for (int c = 0; c < 2; ++c)
-                gainState[c] = std::exp (((mean - v[c]) * target[VTA::KQ3TarnixDsp::link] + v[c]) * dsp.gainExponentScale);
+                gainState[c] = std::exp (((mean - v[c]) * target[KQ3TarnixDsp::link] + v[c]) * dsp.gainExponentScale);
         }
         benchmark::DoNotOptimize (gainState[0]);
         benchmark::DoNotOptimize (gainState[1]);
@@ -70,7 +102,52 @@ void detectorFloor (benchmark::State& state)
     }
     report (state, rate);
 }
+
+// The engine's chain step with both channels in the lanes of one vector and the chain's
+// kernels, its input term computed in the loop as the engine does.
+struct NewKernelSteps
+{
+    template <typename>
+    static void run (const KQ3TarnixDsp* dsp, const double* a0, const double* a1, int steps, VTA::ChainStep::State* state) noexcept
+    {
+        const double* const target = dsp->targets;
+        const VTA::ChainStep::Constants constants = VTA::ChainStep::constantsOf (
+            dsp->rectifierSlope, dsp->detectorGain, dsp->biasScale, dsp->detectorBias, dsp->detectorCurrentScale, dsp->kneeSharpness, dsp->kneeOffset,
+            dsp->releaseCoeff, dsp->releaseCouplingCoeff, dsp->attackCoeff, dsp->attackCouplingCoeff, -15.0);
+        const VTA::ChainStep::Smoothed smoothed = VTA::ChainStep::smoothedOf (2, target[KQ3TarnixDsp::ratio], target[KQ3TarnixDsp::gain], target[KQ3TarnixDsp::link],
+                                                                              dsp->controlScale, dsp->gainExponentScale, 0.5);
+        VTA::ChainStep::State s = *state;
+        for (int m = 0; m < steps; ++m)
+            VTA::ChainStep::step (constants, smoothed, VTA::ChainStep::inputTerm (constants, VTA::ChainKernels::Vec2 { a0[m], a1[m] }), s);
+        *state = s;
+    }
+};
+
+template <typename Signal>
+void newKernelFloor (benchmark::State& state)
+{
+    const double rate = static_cast<double> (state.range (0));
+    KQ3TarnixDsp dsp (nullptr);
+    prepare (dsp, rate);
+    const int os = dsp.oversampling;
+    const std::vector<double> main[2] = { detectorInput<Signal> (dsp, 0, rate), detectorInput<Signal> (dsp, 1, rate) };
+
+    VTA::ChainStep::State states { {}, {}, { 1.0, 1.0 } };
+    int block = 0;
+    for (auto _ : state)
+    {
+        const size_t first = static_cast<size_t> (block * blockLength * os);
+        VTA::SimdDispatch::dispatch<NewKernelSteps> (dsp.simdPath, &dsp, main[0].data() + first, main[1].data() + first, blockLength * os, &states);
+        benchmark::DoNotOptimize (states.gainCell);
+        block = (block + 1) % signalBlocks;
+    }
+    report (state, rate);
+}
 }
 
-BENCHMARK_TEMPLATE (detectorFloor, false)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
-BENCHMARK_TEMPLATE (detectorFloor, true)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (glibcFloor, TwoTone, true)->Name ("floor, glibc kernels/TwoTone")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (glibcFloor, Noise, true)->Name ("floor, glibc kernels/Noise")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (glibcFloor, TwoTone, false)->Name ("floor, glibc kernels, no skip/TwoTone")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (glibcFloor, Noise, false)->Name ("floor, glibc kernels, no skip/Noise")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (newKernelFloor, TwoTone)->Name ("floor, new kernels/TwoTone")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (newKernelFloor, Noise)->Name ("floor, new kernels/Noise")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);

@@ -8,6 +8,10 @@
 
 #include "dsp/KQ3TarnixDsp.h"
 
+#include "dsp/ChainKernels.h"
+#include "dsp/DetectorChain.h"
+
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -35,13 +39,18 @@ namespace
 
     // Upstream NaN or infinity would stay in the feedback states for good: treat it as
     // silence on entry, and keep everything else within the float range.
-    template <typename Sample>
-    double readInput (Sample x) noexcept
+    // Without branches, so that the input loops run in vectors.
+    double readInput (double d) noexcept
+    {
+        const double limited = d > inputLimit ? inputLimit : (d < -inputLimit ? -inputLimit : d);
+        return std::fabs (d) <= DBL_MAX ? limited : 0.0;
+    }
+
+    // Every finite float lies within the limit.
+    double readInput (float x) noexcept
     {
         const double d = static_cast<double> (x);
-        if (! std::isfinite (d))
-            return 0.0;
-        return d > inputLimit ? inputLimit : (d < -inputLimit ? -inputLimit : d);
+        return std::fabs (d) <= inputLimit ? d : 0.0;
     }
 
     double larger (double a, double b) noexcept { return a > b ? a : b; }
@@ -147,17 +156,16 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
         if (sideChainHeard)
             selectDetectorInput (n, numUpsampled, count);
 
-        // Fixed channel counts let the compiler keep the recurrences' states in registers.
+        // Fixed channel counts let the compiler keep the recurrences' states in registers. One
+        // or two channels take the output curve inside the detector's loop.
         if (n == 2)
         {
             detectAndGainAt<2> (n, sideChainHeard, count);
-            shapeRun (n, count);
             downsampleAndMix<2> (n, outputs, start, count);
         }
         else if (n == 1)
         {
             detectAndGainAt<1> (n, sideChainHeard, count);
-            shapeRun (n, count);
             downsampleAndMix<1> (n, outputs, start, count);
         }
         else
@@ -346,58 +354,61 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
         settled = settled && std::memcmp (&next, &values[j], sizeof (double)) == 0;
     }
 
-    for (int k = 0; k < count; ++k)
-    {
-        if (! settled)
-            for (int j = 0; j < numSmoothedValues; ++j)
-                values[j] = smoothStep (targets[j], values[j], smoothingCoeff);
-        run.power[k] = values[power];
-        const double ratioK = values[ratio];
-        const double gainK = values[gain];
-        const double linkK = values[link];
-        const double limitK = values[limit];
-        const double outputK = values[output];
-
-        for (int p = 0; p < os; ++p)
+    if (n == 1 || n == 2)
+        pairedChain (n, os, selected, values, settled, release, control, gainCell, lowPass, count);
+    else
+        for (int k = 0; k < count; ++k)
         {
-            // 5.1 Detector: the selected input behind the previous step's gain drives the
-            // two-state RC network through a softplus.
-            double v[maxMainChannels];
-            // The mean of the channels: starting from v[0] rather than 0 + v[0] changes only
-            // the sign of a zero mean, which gives the same gain.
-            double mean = 0.0;
-            for (int c = 0; c < n; ++c)
+            if (! settled)
+                for (int j = 0; j < numSmoothedValues; ++j)
+                    values[j] = smoothStep (targets[j], values[j], smoothingCoeff);
+            run.power[k] = values[power];
+            const double ratioK = values[ratio];
+            const double gainK = values[gain];
+            const double linkK = values[link];
+            const double limitK = values[limit];
+            const double outputK = values[output];
+
+            for (int p = 0; p < os; ++p)
             {
-                // x = ((b - a) extSc + a) * g
-                const double x = selected[c][p][k] * gainCell[c];
-                const double r = ratioK * control[c];
-                const double q = ((rectifierSlope * larger (x, 0.0) - r) + (x - r)) * detectorGain + (detectorBias - r) * biasScale;
-                const double t = ((r - q) - kneeOffset) * kneeSharpness;
-                // i = ln(exp(t) + 1) * scale
-                const double current = t < softplusCutoff ? 0.0 : std::log (std::exp (t) + 1.0) * detectorCurrentScale;
+                // 5.1 Detector: the selected input behind the previous step's gain drives the
+                // two-state RC network through a softplus.
+                double v[maxMainChannels];
+                // The mean of the channels: starting from v[0] rather than 0 + v[0] changes only
+                // the sign of a zero mean, which gives the same gain.
+                double mean = 0.0;
+                for (int c = 0; c < n; ++c)
+                {
+                    // x = ((b - a) extSc + a) * g
+                    const double x = selected[c][p][k] * gainCell[c];
+                    const double r = ratioK * control[c];
+                    const double q = ((rectifierSlope * larger (x, 0.0) - r) + (x - r)) * detectorGain + (detectorBias - r) * biasScale;
+                    const double t = ((r - q) - kneeOffset) * kneeSharpness;
+                    // i = ln(exp(t) + 1) * scale
+                    const double current = t < softplusCutoff ? 0.0 : ChainKernels::softplus (ChainKernels::Vec2 { t, t })[0] * detectorCurrentScale;
 
-                const double s1 = release[c];
-                const double s2 = control[c];
-                const double d = s2 - s1;
-                release[c] = larger ((releaseCouplingCoeff * d - releaseCoeff * s1) + s1, stateFloor);
-                control[c] = larger ((-attackCoeff * current - attackCouplingCoeff * d) + s2, stateFloor);
+                    const double s1 = release[c];
+                    const double s2 = control[c];
+                    const double d = s2 - s1;
+                    release[c] = larger ((releaseCouplingCoeff * d - releaseCoeff * s1) + s1, stateFloor);
+                    control[c] = larger ((-attackCoeff * current - attackCouplingCoeff * d) + s2, stateFloor);
 
-                v[c] = control[c] * controlScale + gainK;
-                mean = c == 0 ? v[c] * invN : mean + v[c] * invN;
-            }
+                    v[c] = control[c] * controlScale + gainK;
+                    mean = c == 0 ? v[c] * invN : mean + v[c] * invN;
+                }
 
-            // 5.2 Gain cell with stereo link, Limit weighting, output gain and low-pass.
-            for (int c = 0; c < n; ++c)
-            {
-                const double a = run.upsampled[c][p][k];
-                // g = exp(((mean - v) link + v) * gainExponentScale)
-                const double g = std::exp (((mean - v[c]) * linkK + v[c]) * gainScale);
-                gainCell[c] = g;
-                const double o = ((g * a - a) * limitK + a) * outputK;
-                run.wet[c][p][downHistory + k] = firstOrder (lowPassB0, lowPassB1, lowPassA1, lowPass[c], o);
+                // 5.2 Gain cell with stereo link, Limit weighting, output gain and low-pass.
+                for (int c = 0; c < n; ++c)
+                {
+                    const double a = run.upsampled[c][p][k];
+                    // g = exp(((mean - v) link + v) * gainExponentScale)
+                    const double g = ChainKernels::exp (ChainKernels::Vec2 { ((mean - v[c]) * linkK + v[c]) * gainScale, 0.0 })[0];
+                    gainCell[c] = g;
+                    const double o = ((g * a - a) * limitK + a) * outputK;
+                    run.wet[c][p][downHistory + k] = firstOrder (lowPassB0, lowPassB1, lowPassA1, lowPass[c], o);
+                }
             }
         }
-    }
 
     for (int j = 0; j < numSmoothedValues; ++j)
         smoothed[j] = values[j];
@@ -413,10 +424,43 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
     }
 }
 
+void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[maxPhases], double* values, bool settled, double* release, double* control, double* gainCell, double* lowPass, int count) noexcept
+{
+    const DetectorChain::Settings settings { rectifierSlope, detectorGain, biasScale, detectorBias, detectorCurrentScale, kneeSharpness, kneeOffset,
+                                             releaseCoeff, releaseCouplingCoeff, attackCoeff, attackCouplingCoeff, controlScale,
+                                             gainExponentScale.load (std::memory_order_relaxed), stateFloor, lowPassB0, lowPassB1, lowPassA1,
+                                             curveCoefficients, curveInputMin, curveInputMax, 1.0 / n, smoothingCoeff, targets };
+    DetectorChain::State state {};
+    DetectorChain::Signals signals {};
+    for (int c = 0; c < n; ++c)
+    {
+        state.release[c] = release[c];
+        state.control[c] = control[c];
+        state.gainCell[c] = gainCell[c];
+        state.lowPass[c] = lowPass[c];
+        for (int p = 0; p < os; ++p)
+        {
+            signals.selected[c][p] = selected[c][p];
+            signals.main[c][p] = run.upsampled[c][p];
+            signals.wet[c][p] = run.wet[c][p] + downHistory;
+        }
+    }
+    signals.power = run.power;
+    DetectorChain::run (simdPath, n, os, &settings, values, settled, &state, &signals, count);
+    for (int c = 0; c < n; ++c)
+    {
+        release[c] = state.release[c];
+        control[c] = state.control[c];
+        gainCell[c] = state.gainCell[c];
+        lowPass[c] = state.lowPass[c];
+    }
+}
+
 void KQ3TarnixDsp::shapeRun (int n, int count) noexcept
 {
-    // 5.2.4-5.2.5 Clamp and output curve: outside the feedback loop, so a pass of its own
-    // (inside it, the loop's calls would hold up these independent steps).
+    // Clamp and output curve of more than two channels: outside the feedback loop, so a pass
+    // of its own (inside it, the loop's calls would hold up these independent steps). One or
+    // two channels take it inside their vector loop, whose kernels leave the room.
     for (int c = 0; c < n; ++c)
         for (int p = 0; p < oversampling; ++p)
             SimdKernels::outputCurve (simdPath, curveCoefficients, curveInputMin, curveInputMax, run.wet[c][p] + downHistory, count);

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One template per stage, compiled once per path: the vector types are GCC's, so the same
-// code becomes SSE2 on the baseline and AVX on the paths whose functions carry the target
-// attribute (chosen at run time, never through ifuncs, which Windows lacks). This file is
-// built with floating-point contraction on, which only the FMA path can use.
+// One template per stage, compiled once per path (see SimdDispatch.h). This file is built
+// with floating-point contraction on, which only the FMA path can use.
 
 #include "dsp/SimdKernels.h"
 
-#include <cstring>
+#include "dsp/SimdDispatch.h"
 
 namespace VTA
 {
@@ -15,25 +13,10 @@ namespace SimdKernels
 
     namespace
     {
-        typedef double Vec2 __attribute__ ((vector_size (16)));
-        typedef double Vec4 __attribute__ ((vector_size (32)));
+        using namespace SimdDispatch;
 
         // Independent sums in flight, enough to hide the latency of an addition.
         constexpr int chains = 8;
-
-        template <typename Vec>
-        inline __attribute__ ((always_inline)) Vec load (const double* p) noexcept
-        {
-            Vec v;
-            std::memcpy (&v, p, sizeof (Vec));
-            return v;
-        }
-
-        template <typename Vec>
-        inline __attribute__ ((always_inline)) void store (double* p, const Vec& v) noexcept
-        {
-            std::memcpy (p, &v, sizeof (Vec));
-        }
 
         // Phases times vectors of host samples make the chains; every phase shares the loads.
         template <typename Vec, int phases>
@@ -165,40 +148,6 @@ namespace SimdKernels
                 set->fusedMultiplyAdd = r[0] != 0.0;
             }
         };
-
-        // One function per stage and path; everything below it is inlined, so it is compiled
-        // for the path's instruction set.
-        template <typename Stage, typename... Args>
-        void onBaseline (Args... args) noexcept
-        {
-            Stage::template run<Vec2> (args...);
-        }
-
-#if defined(__x86_64__) || defined(__i386__)
-        template <typename Stage, typename... Args>
-        __attribute__ ((target ("avx2"))) void onAvx2 (Args... args) noexcept
-        {
-            Stage::template run<Vec4> (args...);
-        }
-
-        template <typename Stage, typename... Args>
-        __attribute__ ((target ("avx2,fma"))) void onAvx2Fma (Args... args) noexcept
-        {
-            Stage::template run<Vec4> (args...);
-        }
-#endif
-
-        template <typename Stage, typename... Args>
-        void dispatch (SimdPath path, Args... args) noexcept
-        {
-#if defined(__x86_64__) || defined(__i386__)
-            if (path == SimdPath::avx2Fma)
-                return onAvx2Fma<Stage> (args...);
-            if (path == SimdPath::avx2)
-                return onAvx2<Stage> (args...);
-#endif
-            onBaseline<Stage> (args...);
-        }
     }
 
     void upsample (SimdPath path, int os, const double* taps, const double* x, double* const* out, int count) noexcept

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Compiled once per path (see SimdDispatch.h), always two lanes wide: the chain is bound by
+// latency, and wider vectors would only add lanes that have no channel. Built with
+// floating-point contraction on, which only the FMA path can use.
+
+#include "dsp/DetectorChain.h"
+
+#include "dsp/ChainStep.h"
+#include "dsp/KQ3TarnixDsp.h"
+#include "dsp/SimdDispatch.h"
+
+namespace VTA
+{
+namespace DetectorChain
+{
+
+    namespace
+    {
+        using ChainKernels::Vec2;
+        using ChainStep::both;
+        using Smoothed = KQ3TarnixDsp::Smoothed;
+
+        // The product rounded on its own, never fused into the addition that follows: the
+        // smoothing must step exactly as the engine's test of whether it has settled does.
+        inline __attribute__ ((always_inline)) double unfused (double product) noexcept
+        {
+#if defined(__x86_64__) || defined(__i386__)
+            asm(""
+                : "+x"(product));
+#endif
+            return product;
+        }
+
+        template <int channels, int phases>
+        inline __attribute__ ((always_inline)) void chainRun (const Settings& s, double* values, bool settled, State& state, const Signals& io, int count) noexcept
+        {
+            const ChainStep::Constants constants = ChainStep::constantsOf (s.rectifierSlope, s.detectorGain, s.biasScale, s.detectorBias, s.detectorCurrentScale, s.kneeSharpness,
+                                                                           s.kneeOffset, s.releaseCoeff, s.releaseCouplingCoeff, s.attackCoeff, s.attackCouplingCoeff, s.stateFloor);
+            const Vec2 curveLower = both (s.curveLower), curveUpper = both (s.curveUpper);
+            const double* const c = s.curve;
+            const int last = channels - 1;
+            ChainStep::State chain { Vec2 { state.release[0], state.release[last] }, Vec2 { state.control[0], state.control[last] },
+                                     Vec2 { state.gainCell[0], state.gainCell[last] } };
+            Vec2 lowPass { state.lowPass[0], state.lowPass[last] };
+
+            const auto smoothedNow = [&s, values] {
+                return ChainStep::smoothedOf (channels, values[Smoothed::ratio], values[Smoothed::gain], values[Smoothed::link], s.controlScale, s.gainScale, s.invN);
+            };
+            // Settled, the values are those of the whole run.
+            ChainStep::Smoothed smoothedK = smoothedNow();
+            double powerK = values[Smoothed::power], limitK = values[Smoothed::limit], outputK = values[Smoothed::output];
+
+            for (int k = 0; k < count; ++k)
+            {
+                if (! settled)
+                {
+                    for (int j = 0; j < KQ3TarnixDsp::numSmoothedValues; ++j)
+                        values[j] = unfused ((s.targets[j] - values[j]) * s.smoothingCoeff) + values[j];
+                    smoothedK = smoothedNow();
+                    powerK = values[Smoothed::power];
+                    limitK = values[Smoothed::limit];
+                    outputK = values[Smoothed::output];
+                }
+                io.power[k] = powerK;
+
+                for (int p = 0; p < phases; ++p)
+                {
+                    const Vec2 input = ChainStep::inputTerm (constants, Vec2 { io.selected[0][p][k], io.selected[last][p][k] });
+                    ChainStep::step (constants, smoothedK, input, chain);
+
+                    const Vec2 g = chain.gainCell;
+                    const Vec2 a { io.main[0][p][k], io.main[last][p][k] };
+                    const Vec2 o = ((g * a - a) * limitK + a) * outputK;
+                    const Vec2 y = s.lowPassB0 * o + lowPass;
+                    lowPass = s.lowPassB1 * o - s.lowPassA1 * y;
+
+                    // The clamped output curve: no part of the loop waits for it, so it takes
+                    // what the chain leaves of the processor's throughput.
+                    const Vec2 in = y > curveUpper ? curveUpper : (y < curveLower ? curveLower : y);
+                    const Vec2 in2 = in * in;
+                    const Vec2 in3 = in2 * in;
+                    const Vec2 in4 = in3 * in;
+                    const Vec2 in5 = in4 * in;
+                    const Vec2 shaped = c[0] + c[1] * in + c[2] * in2 + c[3] * in3 + c[4] * in4 + c[5] * in5;
+                    io.wet[0][p][k] = shaped[0];
+                    if (channels == 2)
+                        io.wet[1][p][k] = shaped[1];
+                }
+            }
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                state.release[ch] = chain.release[ch];
+                state.control[ch] = chain.control[ch];
+                state.gainCell[ch] = chain.gainCell[ch];
+                state.lowPass[ch] = lowPass[ch];
+            }
+        }
+
+        template <int channels, int phases>
+        struct Chain
+        {
+            template <typename>
+            static inline __attribute__ ((always_inline)) void run (const Settings* s, double* values, bool settled, State* state, const Signals* io, int count) noexcept
+            {
+                chainRun<channels, phases> (*s, values, settled, *state, *io, count);
+            }
+        };
+
+        template <int channels>
+        void runAt (SimdPath path, int phases, const Settings* s, double* values, bool settled, State* state, const Signals* io, int count) noexcept
+        {
+            if (phases == 4)
+                SimdDispatch::dispatch<Chain<channels, 4>> (path, s, values, settled, state, io, count);
+            else if (phases == 2)
+                SimdDispatch::dispatch<Chain<channels, 2>> (path, s, values, settled, state, io, count);
+            else
+                SimdDispatch::dispatch<Chain<channels, 1>> (path, s, values, settled, state, io, count);
+        }
+    }
+
+    void run (SimdPath path, int channels, int phases, const Settings* s, double* values, bool settled, State* state, const Signals* io, int count) noexcept
+    {
+        if (channels == 2)
+            runAt<2> (path, phases, s, values, settled, state, io, count);
+        else
+            runAt<1> (path, phases, s, values, settled, state, io, count);
+    }
+
+} // namespace DetectorChain
+} // namespace VTA

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The detector chain's exp and softplus on every path, swept densely over their whole input
+// range, against the standard library's functions in extended precision: within the stated
+// bound where the kernels compute, and equal to the double functions where they hand over.
+
+#include "dsp/ChainKernels.h"
+#include "dsp/SimdPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+using namespace VTA;
+using ChainKernels::Kernel;
+
+namespace
+{
+typedef long double Wide;
+
+// Points from a to b, ends included, with the neighbours of both ends.
+void sweep (std::vector<double>& x, double a, double b, int points)
+{
+    for (int i = 0; i <= points; ++i)
+        x.push_back (a + (b - a) * i / points);
+    for (const double end : { a, b })
+    {
+        x.push_back (std::nextafter (end, -DBL_MAX));
+        x.push_back (std::nextafter (end, DBL_MAX));
+    }
+}
+
+std::vector<double> evaluate (SimdPath path, Kernel kernel, std::vector<double> x)
+{
+    if (x.size() % 2 != 0)
+        x.push_back (0.0);
+    std::vector<double> y (x.size());
+    ChainKernels::evaluate (path, kernel, x.data(), y.data(), static_cast<int> (x.size()));
+    return y;
+}
+
+double relativeError (double got, Wide exact)
+{
+    return static_cast<double> (std::fabs ((got - exact) / exact));
+}
+
+Wide exactSoftplus (Wide t) { return t > 0 ? t + std::log1p (std::exp (-t)) : std::log1p (std::exp (t)); }
+
+class ChainKernelPaths : public ::testing::TestWithParam<SimdPath>
+{
+protected:
+    void SetUp() override
+    {
+        if (! isSupported (GetParam()))
+            GTEST_SKIP() << "this processor lacks the path";
+    }
+};
+
+// Where the kernel computes: the worst relative error of the dense sweep.
+struct ComputedRange
+{
+    double from, to;
+    int points;
+};
+}
+
+TEST_P (ChainKernelPaths, ExpWithinItsBound)
+{
+    const ComputedRange ranges[] = {
+        { -ChainKernels::expFastLimit, ChainKernels::expFastLimit, 4000000 },
+        { -60.0, 40.0, 4000000 }, // where the gain exponent goes
+        { -1.0, 1.0, 1000000 },
+    };
+    for (const auto& range : ranges)
+    {
+        std::vector<double> x;
+        sweep (x, range.from, range.to, range.points);
+        // Both neighbours of every step of the table, near 0 and at the ends.
+        for (int k = -4096; k <= 4096; ++k)
+            for (const double offset : { -1e-9, 0.0, 1e-9 })
+                x.push_back (k * std::log (2.0) / ChainKernels::expTableSize + offset);
+        const std::vector<double> y = evaluate (GetParam(), Kernel::exp, x);
+        double worst = 0.0, worstAt = 0.0;
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            if (std::fabs (x[i]) > ChainKernels::expFastLimit)
+                continue;
+            const double e = relativeError (y[i], std::exp (static_cast<Wide> (x[i])));
+            if (! (e <= worst))
+                worst = e, worstAt = x[i];
+        }
+        EXPECT_LE (worst, ChainKernels::expRelativeError) << "at " << worstAt << " in [" << range.from << ", " << range.to << "]";
+    }
+}
+
+TEST_P (ChainKernelPaths, ExpGivesTheLibrarysValueBeyondItsRange)
+{
+    std::vector<double> x;
+    sweep (x, ChainKernels::expFastLimit, 710.0, 100000);
+    sweep (x, 709.782712893384 - 1e-9, 709.782712893384 + 1e-9, 1000); // overflow
+    sweep (x, -750.0, -ChainKernels::expFastLimit, 100000); // subnormal and zero results
+    sweep (x, -745.1332191019412 - 1e-9, -745.1332191019412 + 1e-9, 1000);
+    for (const double far : { 1e3, 1e300, DBL_MAX, -1e3, -1e300, -DBL_MAX })
+        x.push_back (far);
+    const std::vector<double> y = evaluate (GetParam(), Kernel::exp, x);
+    int differing = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (std::fabs (x[i]) > ChainKernels::expFastLimit && ! (y[i] == std::exp (x[i])) && differing++ < 5)
+            ADD_FAILURE() << "exp (" << x[i] << "): " << y[i] << ", library " << std::exp (x[i]);
+    EXPECT_EQ (differing, 0);
+}
+
+TEST_P (ChainKernelPaths, SoftplusWithinItsBoundOnEveryPiece)
+{
+    std::vector<double> x;
+    const double width = 1.0 / ChainKernels::softplusPiecesPerUnit;
+    for (int p = 0; p < ChainKernels::softplusNumPieces; ++p)
+    {
+        const double centre = (ChainKernels::softplusFirstPiece + p) * width;
+        sweep (x, centre - width / 2, centre + width / 2, 20000);
+    }
+    sweep (x, ChainKernels::softplusSkipBelow, ChainKernels::softplusLibraryFrom, 2000000);
+    const std::vector<double> y = evaluate (GetParam(), Kernel::softplus, x);
+    double worst = 0.0, worstAt = 0.0;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        if (x[i] < ChainKernels::softplusSkipBelow || x[i] >= ChainKernels::softplusLibraryFrom)
+            continue;
+        const double e = relativeError (y[i], exactSoftplus (x[i]));
+        if (! (e <= worst))
+            worst = e, worstAt = x[i];
+    }
+    EXPECT_LE (worst, ChainKernels::softplusRelativeError) << "at " << worstAt;
+}
+
+TEST_P (ChainKernelPaths, SoftplusGivesTheLibrarysValueWhereItsExpMayOverflow)
+{
+    std::vector<double> x;
+    sweep (x, ChainKernels::softplusLibraryFrom, 720.0, 100000);
+    sweep (x, 709.782712893384 - 1e-9, 709.782712893384 + 1e-9, 1000);
+    for (const double far : { 1e3, 1e300, DBL_MAX })
+        x.push_back (far);
+    const std::vector<double> y = evaluate (GetParam(), Kernel::softplus, x);
+    int differing = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        const double library = std::log (std::exp (x[i]) + 1.0);
+        if (x[i] >= ChainKernels::softplusLibraryFrom && ! (y[i] == library) && differing++ < 5)
+            ADD_FAILURE() << "softplus (" << x[i] << "): " << y[i] << ", library " << library;
+    }
+    EXPECT_EQ (differing, 0);
+    EXPECT_EQ (evaluate (GetParam(), Kernel::softplus, { 710.0, 1e300 })[0], HUGE_VAL) << "beyond the overflow";
+}
+
+INSTANTIATE_TEST_SUITE_P (Paths, ChainKernelPaths, ::testing::ValuesIn (VTA::allSimdPaths),
+                          [] (const ::testing::TestParamInfo<SimdPath>& p) { return std::string (nameOf (p.param)); });
