@@ -341,12 +341,26 @@ TEST_F (SaveDialogTest, AStateRestoredSinceTheProgramProposesNoProgramName)
 {
     processOneBlock();
     processor->setCurrentProgram (2);
+    parameter ("Gain").setValueNotifyingHost (0.25f); // no program holds this
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     processor->setStateInformation (state.getData(), (int) state.getSize());
 
     ASSERT_NO_FATAL_FAILURE (openDialog());
     EXPECT_EQ (browser->getSelectedFile (0), documents.getChildFile ("Tarnix KQ-3 preset.h"));
+}
+
+TEST_F (SaveDialogTest, AStateRestoredThatHoldsAProgramProposesItsName)
+{
+    processOneBlock();
+    processor->setCurrentProgram (2);
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    processor->setCurrentProgram (0);
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+
+    ASSERT_NO_FATAL_FAILURE (openDialog());
+    EXPECT_EQ (browser->getSelectedFile (0), documents.getChildFile ("Tight.h"));
 }
 
 TEST_F (SaveDialogTest, AFailedWriteIsReportedInAMessageBoxOfTheEditor)
