@@ -31,8 +31,7 @@ int ImageMeter::currentFrame() const
 
 void ImageMeter::paint (juce::Graphics& g)
 {
-    g.drawImage (filmStrip, 0, 0, getWidth(), getHeight(),
-                 0, currentFrame() * frameHeight, frameWidth, frameHeight);
+    drawn.draw (g, *this, filmStrip, { 0, currentFrame() * frameHeight, frameWidth, frameHeight }, getLocalBounds());
 }
 
 } // namespace VTA

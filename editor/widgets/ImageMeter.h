@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/widgets/Meter.h"
+#include "editor/widgets/PixelExactCells.h"
 
 namespace VTA
 {
@@ -25,6 +26,8 @@ public:
     int frameHeight = 0;
 
 private:
+    PixelExactCells drawn;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageMeter)
 };
 
