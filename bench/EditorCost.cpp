@@ -112,23 +112,26 @@ private:
         std::vector<std::vector<float>> inputs ((size_t) host.effect()->numInputs, std::vector<float> (blockSize));
         std::vector<std::vector<float>> outputs ((size_t) host.effect()->numOutputs, std::vector<float> (blockSize));
         const auto period = std::chrono::duration<double> ((double) blockSize / host.sampleRate);
+
+        // A 440 Hz tone whose level sweeps between -40 and 0 dBFS every 1.5 s, so that the meters
+        // move; worked out beforehand, so that the audio thread's time is the plug-in's.
+        std::vector<float> sweep ((size_t) (1.5 * host.sampleRate));
+
+        for (size_t s = 0; s < sweep.size(); ++s)
+        {
+            const auto t = (double) s / host.sampleRate;
+            const auto position = 0.5 + 0.5 * std::sin (2.0 * M_PI * t / 1.5);
+            sweep[s] = (float) (std::pow (10.0, (-40.0 + 40.0 * position) / 20.0) * std::sin (2.0 * M_PI * 440.0 * t));
+        }
+
         auto next = std::chrono::steady_clock::now();
-        double phase = 0.0;
-        long sample = 0;
+        size_t at = 0;
 
         while (running)
         {
-            // A 440 Hz tone whose level sweeps between -40 and 0 dBFS every 1.5 s: the meters move.
-            for (size_t s = 0; s < blockSize; ++s, ++sample)
-            {
-                const auto sweep = 0.5 + 0.5 * std::sin (2.0 * M_PI * (double) sample / (1.5 * host.sampleRate));
-                const auto level = std::pow (10.0, (-40.0 + 40.0 * sweep) / 20.0);
-                const auto value = (float) (level * std::sin (phase));
-                phase += 2.0 * M_PI * 440.0 / host.sampleRate;
-
+            for (size_t s = 0; s < blockSize; ++s, at = (at + 1) % sweep.size())
                 for (auto& channel : inputs)
-                    channel[s] = value;
-            }
+                    channel[s] = sweep[at];
 
             host.processFloat (inputs, outputs);
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);
