@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/widgets/ChangedFrameRepaint.h"
 #include "editor/widgets/Meter.h"
 #include "editor/widgets/PixelExactCells.h"
 
@@ -15,6 +16,7 @@ public:
     ~ImageMeter() override;
 
     void paint (juce::Graphics&) override;
+    void visibilityChanged() override;
 
     // The frame paint() draws for the current value.
     int currentFrame() const;
