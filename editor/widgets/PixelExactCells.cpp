@@ -53,14 +53,17 @@ void PixelExactCells::draw (juce::Graphics& g, const juce::Component& owner, con
         image = whole ? artwork.getClippedImage (cell) : resampleArea (artwork, cell, onDevice);
     }
 
-    const auto left = (float) std::floor (onDevice.getX()), top = (float) std::floor (onDevice.getY());
-
     // One device pixel per image pixel, from the device pixel the area starts in; with the
     // lowest resampling quality the renderer copies the pixels instead of filtering them.
+    const auto left = (float) std::floor (onDevice.getX()), top = (float) std::floor (onDevice.getY());
+    const auto toDevicePixels = juce::AffineTransform::scale (1.0f / physicalScale)
+                                    .translated (left / physicalScale - (float) origin.x,
+                                                 top / physicalScale - (float) origin.y);
+
     const juce::Graphics::ScopedSaveState state (g);
     g.setOpacity (1.0f);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / physicalScale).translated ((float) left / physicalScale - (float) origin.x, (float) top / physicalScale - (float) origin.y));
+    g.drawImageTransformed (image, toDevicePixels);
 }
 
 } // namespace VTA
