@@ -28,7 +28,7 @@ About::About()
 {
     setOpaque (true);
 
-    background.setImage (juce::ImageCache::getFromMemory (ProductResources::About_png, ProductResources::About_pngSize));
+    background.setArtwork (juce::ImageCache::getFromMemory (ProductResources::About_png, ProductResources::About_pngSize));
     background.addMouseListener (this, true);
     addAndMakeVisible (background);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/widgets/ArtworkImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace VTA
@@ -19,7 +21,7 @@ public:
     void resized() override;
 
     juce::Label versionLabel;
-    juce::ImageComponent background;
+    ArtworkImage background;
     juce::String versionText;
 
 private:

@@ -55,7 +55,7 @@ BaseEditor::BaseEditor (BaseProcessor& processorToUse)
 
     addAndMakeVisible (background);
     background.addMouseListener (this, true);
-    background.setImage (picture);
+    background.setArtwork (picture);
 
     addAndMakeVisible (bannerButton);
     bannerButton.setImage (sharedImage ("banner_png"), stripFrames);

@@ -4,6 +4,7 @@
 #include "editor/About.h"
 #include "editor/Menu.h"
 #include "editor/PresetManager.h"
+#include "editor/widgets/ArtworkImage.h"
 #include "editor/widgets/ImageButton.h"
 #include "editor/widgets/Knob.h"
 #include "editor/widgets/Meter.h"
@@ -50,7 +51,7 @@ public:
     Menu menu;
     int baseWidth = 0;
     int baseHeight = 0;
-    juce::ImageComponent background;
+    ArtworkImage background;
     ImageButton settingsButton;
     TransparentButton aboutButton;
     ImageButton bannerButton;

@@ -33,7 +33,7 @@ void ImageButton::paintButton (juce::Graphics& g, bool /*shouldDrawButtonAsHighl
 {
     // Hovering changes nothing; only a held button shows its down frame.
     const auto frame = shouldDrawButtonAsDown ? downFrame : upFrame;
-    g.drawImage (filmStrip, 0, 0, getWidth(), getHeight(), 0, frame * frameHeight, frameWidth, frameHeight);
+    drawn.draw (g, *this, filmStrip, { 0, frame * frameHeight, frameWidth, frameHeight }, getLocalBounds());
 }
 
 } // namespace VTA

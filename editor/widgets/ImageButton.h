@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/widgets/PixelExactCells.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace VTA
@@ -26,6 +28,8 @@ public:
     int frameHeight = 0;
 
 private:
+    PixelExactCells drawn;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageButton)
 };
 

@@ -16,6 +16,12 @@ ImageMeter::ImageMeter (const juce::String& imageName, int frames, juce::Rectang
     frameWidth = frameSize.x;
     frameHeight = frameSize.y;
 
+    // What a reading shows: the cell of the strip, which few readings change.
+    setCachedComponentImage (new ChangedFrameRepaint (*this, [this] {
+        return ((juce::int64) currentFrame() << 32) ^ ((juce::int64) frameHeight << 16) ^ (juce::int64) frameWidth
+            ^ (juce::int64) (juce::pointer_sized_int) filmStrip.getPixelData();
+    }));
+
     setBounds (bounds);
     setValue (0.0);
 }
@@ -29,10 +35,16 @@ int ImageMeter::currentFrame() const
     return inverted ? numFrames - 1 - k : k;
 }
 
+void ImageMeter::visibilityChanged()
+{
+    // Hidden, its area was drawn without it; shown again, it must be drawn whatever it shows.
+    if (auto* updates = dynamic_cast<ChangedFrameRepaint*> (getCachedComponentImage()))
+        updates->forget();
+}
+
 void ImageMeter::paint (juce::Graphics& g)
 {
-    g.drawImage (filmStrip, 0, 0, getWidth(), getHeight(),
-                 0, currentFrame() * frameHeight, frameWidth, frameHeight);
+    drawn.draw (g, *this, filmStrip, { 0, currentFrame() * frameHeight, frameWidth, frameHeight }, getLocalBounds());
 }
 
 } // namespace VTA

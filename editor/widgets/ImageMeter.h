@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/widgets/ChangedFrameRepaint.h"
 #include "editor/widgets/Meter.h"
+#include "editor/widgets/PixelExactCells.h"
 
 namespace VTA
 {
@@ -14,6 +16,7 @@ public:
     ~ImageMeter() override;
 
     void paint (juce::Graphics&) override;
+    void visibilityChanged() override;
 
     // The frame paint() draws for the current value.
     int currentFrame() const;
@@ -25,6 +28,8 @@ public:
     int frameHeight = 0;
 
 private:
+    PixelExactCells drawn;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageMeter)
 };
 

@@ -64,8 +64,8 @@ int Knob::currentFrame() const
 
 void Knob::paint (juce::Graphics& g)
 {
-    g.drawImage (filmStrip, 0, 0, initialBounds.getWidth(), initialBounds.getHeight(),
-                 column * frameWidth, currentFrame() * frameHeight, frameWidth, frameHeight);
+    drawn.draw (g, *this, filmStrip, { column * frameWidth, currentFrame() * frameHeight, frameWidth, frameHeight },
+                { initialBounds.getWidth(), initialBounds.getHeight() });
 
     if (caption.isNotEmpty() && captionFont != nullptr)
     {

@@ -55,8 +55,8 @@ void Toggle::mouseDoubleClick (const juce::MouseEvent& e)
 
 void Toggle::paintButton (juce::Graphics& g, bool, bool)
 {
-    g.drawImage (filmStrip, 0, 0, getWidth(), getHeight(),
-                 column * frameWidth, currentRow() * rowHeight, frameWidth, rowHeight);
+    drawn.draw (g, *this, filmStrip, { column * frameWidth, currentRow() * rowHeight, frameWidth, rowHeight },
+                getLocalBounds());
 }
 
 } // namespace VTA

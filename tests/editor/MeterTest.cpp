@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -143,6 +144,42 @@ TEST (Meter, LabelFollowsTheValue)
     label.setText ("untouched", juce::dontSendNotification);
     meter.setValue (1.0); // unchanged: no label update
     EXPECT_EQ (label.getText(), "untouched");
+}
+
+// The meter asks to be repainted at every new reading; what reaches the window is only a new
+// frame (a reading that changes no pixel sends nothing to the display).
+TEST (Meter, OnlyANewFrameReachesTheWindow)
+{
+    juce::Component window;
+    window.setBounds (0, 0, 300, 100);
+    ImageMeter meter ("GRMeter_png", 9, { 10, 10, 110, 29 });
+    window.addAndMakeVisible (meter);
+    auto& screen = RepaintProbe::attachTo (window);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        int reachesWindow;
+    };
+
+    const Step steps[] = {
+        { "a first reading, before anything was drawn", [&] { meter.setValue (0.5); }, 1 },
+        { "another reading of the same frame", [&] { meter.setValue (0.51); }, 0 },
+        { "the next frame", [&] { meter.setValue (0.7); }, 1 },
+        { "hidden", [&] { meter.setVisible (false); }, 1 },
+        { "shown again, same frame", [&] { meter.setVisible (true); }, 1 },
+        { "asked again, same frame", [&] { meter.repaint(); }, 0 },
+        { "the cell changed by its owner", [&] { meter.frameHeight = 29; meter.repaint(); }, 1 },
+    };
+
+    for (const auto& step : steps)
+    {
+        render (window); // the window draws what is asked for
+        const auto before = screen.count;
+        step.change();
+        EXPECT_EQ (screen.count - before, step.reachesWindow) << step.what;
+    }
 }
 
 TEST (NearlyEqual, RuleForSampleRates)
