@@ -205,9 +205,15 @@ void KQ3TarnixDsp::loadHistories (int numIns, int n) noexcept
     const int length = downsamplingDelay->length;
     for (int c = 0; c < n; ++c)
     {
+        // Phase and host sample counted along, without a division per value.
         const double* const history = downsamplingDelay->run (c);
+        int phase = os - 1, sample = 0;
         for (int m = 0; m < length; ++m)
-            run.wet[c][(m + os - 1) % os][(m + os - 1) / os] = history[m];
+        {
+            run.wet[c][phase][sample] = history[m];
+            if (++phase == os)
+                phase = 0, ++sample;
+        }
     }
 }
 
@@ -245,11 +251,13 @@ void KQ3TarnixDsp::storeHistories (int numIns, int n, int lastCount, int numSamp
     for (int c = 0; c < n; ++c)
     {
         // Oversampled value M (M = F i + p, host sample i of the last run's buffer).
-        const int end = os * (downHistory + lastCount);
+        const int first = os * (downHistory + lastCount) - length;
+        int phase = first % os, sample = first / os;
         for (int m = 0; m < length; ++m)
         {
-            const int index = end - length + m;
-            recent[m] = run.wet[c][index % os][index / os];
+            recent[m] = run.wet[c][phase][sample];
+            if (++phase == os)
+                phase = 0, ++sample;
         }
         const int64_t pushes = static_cast<int64_t> (numSamples) * os;
         downsamplingDelay->pushRecent (c, recent + (pushes < length ? length - pushes : 0), pushes);
@@ -471,25 +479,33 @@ void KQ3TarnixDsp::downsampleAndMix (int numMain, Sample* const* outputs, int st
 {
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
     // 6.1 Down-sampling over the values pushed before each host sample, and 6.3 back to
-    // the unscaled level.
+    // the unscaled level; in pieces, so that the DC blocker's recurrence over one piece
+    // overlaps the filter's sums over the next.
     double dcBlock[maxMainChannels];
     for (int c = 0; c < n; ++c)
-    {
-        const double* const wet[maxPhases] = { run.wet[c][0], run.wet[c][1], run.wet[c][2], run.wet[c][3] };
-        SimdKernels::downsample (simdPath, oversampling, downsamplingFir, wet, wetPathScale, run.downsampled[c], count);
         dcBlock[c] = dcBlockState[c];
-    }
 
-    // 6.4-6.6 Block DC, crossfade with the dry signal by Power; the channels side by side,
-    // so that their recurrences overlap.
-    for (int k = 0; k < count; ++k)
+    constexpr int piece = 48;
+    for (int k0 = 0; k0 < count; k0 += piece)
+    {
+        const int length = count - k0 < piece ? count - k0 : piece;
         for (int c = 0; c < n; ++c)
         {
-            const double y = run.downsampled[c][k];
-            const double e = firstOrder (dcBlockB0, dcBlockB1, dcBlockA1, dcBlock[c], y);
-            const double dry = run.dry[c][k];
-            outputs[c][start + k] = static_cast<Sample> ((e - dry) * run.power[k] + dry);
+            const double* const wet[maxPhases] = { run.wet[c][0] + k0, run.wet[c][1] + k0, run.wet[c][2] + k0, run.wet[c][3] + k0 };
+            SimdKernels::downsample (simdPath, oversampling, downsamplingFir, wet, wetPathScale, run.downsampled[c] + k0, length);
         }
+
+        // 6.4-6.6 Block DC, crossfade with the dry signal by Power; the channels side by
+        // side, so that their recurrences overlap.
+        for (int k = k0; k < k0 + length; ++k)
+            for (int c = 0; c < n; ++c)
+            {
+                const double y = run.downsampled[c][k];
+                const double e = firstOrder (dcBlockB0, dcBlockB1, dcBlockA1, dcBlock[c], y);
+                const double dry = run.dry[c][k];
+                outputs[c][start + k] = static_cast<Sample> ((e - dry) * run.power[k] + dry);
+            }
+    }
 
     for (int c = 0; c < n; ++c)
         dcBlockState[c] = dcBlock[c];

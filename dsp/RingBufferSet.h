@@ -43,10 +43,17 @@ public:
     void pushRecent (int32_t channel, const double* recent, int64_t count) noexcept
     {
         const int64_t kept = count < length ? count : length;
-        int32_t& p = writePositions[channel];
-        p = static_cast<int32_t> ((p + (count - kept)) % length);
+        // The position in a local, so that it is not read back after every store.
+        double* const line = buffers[channel];
+        int32_t p = static_cast<int32_t> ((writePositions[channel] + (count - kept)) % length);
         for (int64_t i = 0; i < kept; ++i)
-            push (channel, recent[i]);
+        {
+            line[p] = recent[i];
+            line[p + length] = recent[i];
+            if (++p == length)
+                p = 0;
+        }
+        writePositions[channel] = p;
     }
 
     // The value pushed exactly L pushes ago, i.e. the one the next push overwrites.
