@@ -35,7 +35,16 @@ namespace SimdKernels
             {
                 Vec in[vectors];
                 for (int v = 0; v < vectors; ++v)
+                {
                     in[v] = load<Vec> (x + (tapsPerPhase - 1) + k0 + v * lanes - t);
+#if defined(__x86_64__)
+                    // Held in a register: left to itself, the compiler loads it again
+                    // for every phase.
+                    if constexpr (phases > 1)
+                        asm(""
+                            : "+x"(in[v]));
+#endif
+                }
                 for (int p = 0; p < phases; ++p)
                 {
                     const double tap = taps[p * tapsPerPhase + t];
@@ -66,10 +75,14 @@ namespace SimdKernels
             }
         }
 
+        // Vectors of host samples per block: with each phase's sum, the shared inputs and a tap
+        // they fill the sixteen vector registers of x86-64 at most.
+        constexpr int upsampleVectors (int phases) { return phases == 1 ? chains : (phases == 2 ? 5 : 3); }
+
         template <typename Vec, int phases>
         inline __attribute__ ((always_inline)) void upsampleRun (const double* taps, const double* x, double* const* out, int count) noexcept
         {
-            upsampleFrom<Vec, phases, chains / phases> (taps, x, out, 0, count);
+            upsampleFrom<Vec, phases, upsampleVectors (phases)> (taps, x, out, 0, count);
         }
 
         // Tap j reads the value pushed j pushes before the host sample (tap 0 the oldest), in
