@@ -479,33 +479,25 @@ void KQ3TarnixDsp::downsampleAndMix (int numMain, Sample* const* outputs, int st
 {
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
     // 6.1 Down-sampling over the values pushed before each host sample, and 6.3 back to
-    // the unscaled level; in pieces, so that the DC blocker's recurrence over one piece
-    // overlaps the filter's sums over the next.
+    // the unscaled level.
     double dcBlock[maxMainChannels];
     for (int c = 0; c < n; ++c)
-        dcBlock[c] = dcBlockState[c];
-
-    constexpr int piece = 48;
-    for (int k0 = 0; k0 < count; k0 += piece)
     {
-        const int length = count - k0 < piece ? count - k0 : piece;
+        const double* const wet[maxPhases] = { run.wet[c][0], run.wet[c][1], run.wet[c][2], run.wet[c][3] };
+        SimdKernels::downsample (simdPath, oversampling, downsamplingFir, wet, wetPathScale, run.downsampled[c], count);
+        dcBlock[c] = dcBlockState[c];
+    }
+
+    // 6.4-6.6 Block DC, crossfade with the dry signal by Power; the channels side by side,
+    // so that their recurrences overlap.
+    for (int k = 0; k < count; ++k)
         for (int c = 0; c < n; ++c)
         {
-            const double* const wet[maxPhases] = { run.wet[c][0] + k0, run.wet[c][1] + k0, run.wet[c][2] + k0, run.wet[c][3] + k0 };
-            SimdKernels::downsample (simdPath, oversampling, downsamplingFir, wet, wetPathScale, run.downsampled[c] + k0, length);
+            const double y = run.downsampled[c][k];
+            const double e = firstOrder (dcBlockB0, dcBlockB1, dcBlockA1, dcBlock[c], y);
+            const double dry = run.dry[c][k];
+            outputs[c][start + k] = static_cast<Sample> ((e - dry) * run.power[k] + dry);
         }
-
-        // 6.4-6.6 Block DC, crossfade with the dry signal by Power; the channels side by
-        // side, so that their recurrences overlap.
-        for (int k = k0; k < k0 + length; ++k)
-            for (int c = 0; c < n; ++c)
-            {
-                const double y = run.downsampled[c][k];
-                const double e = firstOrder (dcBlockB0, dcBlockB1, dcBlockA1, dcBlock[c], y);
-                const double dry = run.dry[c][k];
-                outputs[c][start + k] = static_cast<Sample> ((e - dry) * run.power[k] + dry);
-            }
-    }
 
     for (int c = 0; c < n; ++c)
         dcBlockState[c] = dcBlock[c];
