@@ -127,10 +127,40 @@ namespace SimdKernels
             }
         }
 
+        // The same sums with the offsets worked out per tap, in blocks of eight vectors: on the
+        // baseline path, where the fixed offsets' unrolled code spills its registers.
+        template <typename Vec, int phases>
+        inline __attribute__ ((always_inline)) void downsampleByTap (const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
+        {
+            constexpr int lanes = sizeof (Vec) / sizeof (double);
+            constexpr int vectors = 8;
+            constexpr int order = 32 * phases;
+            for (int k0 = 0; k0 < count; k0 += vectors * lanes)
+            {
+                Vec acc[vectors];
+                for (int v = 0; v < vectors; ++v)
+                    acc[v] = Vec {};
+                for (int j = 0; j <= order; ++j)
+                {
+                    // Entry m of the history run that starts 33 host samples back at phase F - 1.
+                    const int m = (j == 0 ? 0 : order + 1 - j) + phases - 1;
+                    const double* const src = wet[m % phases] + m / phases + k0;
+                    const double tap = fir[j];
+                    for (int v = 0; v < vectors; ++v)
+                        acc[v] += tap * load<Vec> (src + v * lanes);
+                }
+                for (int v = 0; v < vectors; ++v)
+                    store (z + k0 + v * lanes, acc[v] / divisor);
+            }
+        }
+
         template <typename Vec, int phases>
         inline __attribute__ ((always_inline)) void downsampleRun (const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
         {
-            downsampleFrom<Vec, phases, chains> (fir, wet, divisor, z, 0, count);
+            if constexpr (sizeof (Vec) == sizeof (Vec2))
+                downsampleByTap<Vec, phases> (fir, wet, divisor, z, count);
+            else
+                downsampleFrom<Vec, phases, chains> (fir, wet, divisor, z, 0, count);
         }
 
         // Lane by lane the same steps, in the same order, as evaluateOutputCurve.
