@@ -205,9 +205,15 @@ void KQ3TarnixDsp::loadHistories (int numIns, int n) noexcept
     const int length = downsamplingDelay->length;
     for (int c = 0; c < n; ++c)
     {
+        // Phase and host sample counted along, without a division per value.
         const double* const history = downsamplingDelay->run (c);
+        int phase = os - 1, sample = 0;
         for (int m = 0; m < length; ++m)
-            run.wet[c][(m + os - 1) % os][(m + os - 1) / os] = history[m];
+        {
+            run.wet[c][phase][sample] = history[m];
+            if (++phase == os)
+                phase = 0, ++sample;
+        }
     }
 }
 
@@ -245,11 +251,13 @@ void KQ3TarnixDsp::storeHistories (int numIns, int n, int lastCount, int numSamp
     for (int c = 0; c < n; ++c)
     {
         // Oversampled value M (M = F i + p, host sample i of the last run's buffer).
-        const int end = os * (downHistory + lastCount);
+        const int first = os * (downHistory + lastCount) - length;
+        int phase = first % os, sample = first / os;
         for (int m = 0; m < length; ++m)
         {
-            const int index = end - length + m;
-            recent[m] = run.wet[c][index % os][index / os];
+            recent[m] = run.wet[c][phase][sample];
+            if (++phase == os)
+                phase = 0, ++sample;
         }
         const int64_t pushes = static_cast<int64_t> (numSamples) * os;
         downsamplingDelay->pushRecent (c, recent + (pushes < length ? length - pushes : 0), pushes);

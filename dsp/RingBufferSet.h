@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace VTA
 {
@@ -43,10 +44,16 @@ public:
     void pushRecent (int32_t channel, const double* recent, int64_t count) noexcept
     {
         const int64_t kept = count < length ? count : length;
-        int32_t& p = writePositions[channel];
-        p = static_cast<int32_t> ((p + (count - kept)) % length);
-        for (int64_t i = 0; i < kept; ++i)
-            push (channel, recent[i]);
+        const int32_t first = static_cast<int32_t> ((writePositions[channel] + (count - kept)) % length);
+        // Up to the end of the line, then from its start; each value also into its mirror.
+        const int32_t toEnd = static_cast<int32_t> (kept < length - first ? kept : length - first);
+        const int32_t wrapped = static_cast<int32_t> (kept) - toEnd;
+        double* const line = buffers[channel];
+        std::memcpy (line + first, recent, static_cast<size_t> (toEnd) * sizeof (double));
+        std::memcpy (line + first + length, recent, static_cast<size_t> (toEnd) * sizeof (double));
+        std::memcpy (line, recent + toEnd, static_cast<size_t> (wrapped) * sizeof (double));
+        std::memcpy (line + length, recent + toEnd, static_cast<size_t> (wrapped) * sizeof (double));
+        writePositions[channel] = wrapped > 0 ? wrapped : (first + toEnd == length ? 0 : first + toEnd);
     }
 
     // The value pushed exactly L pushes ago, i.e. the one the next push overwrites.

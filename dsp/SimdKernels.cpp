@@ -15,64 +15,152 @@ namespace SimdKernels
     {
         using namespace SimdDispatch;
 
-        // Independent sums in flight, enough to hide the latency of an addition.
-        constexpr int chains = 8;
+        // Independent sums in flight: enough to hide the latency of a multiply-add at two
+        // per cycle, and few enough to stay in registers with the values they share.
+        constexpr int chains = 12;
+
+        // The next smaller block for what is left of a run: 8, 4, 2, 1 vectors.
+        constexpr int smallerBlock (int vectors) { return vectors > 8 ? 8 : vectors / 2; }
 
         // Phases times vectors of host samples make the chains; every phase shares the loads.
+        template <typename Vec, int phases, int vectors>
+        inline __attribute__ ((always_inline)) void upsampleBlock (const double* taps, const double* x, double* const* out, int k0) noexcept
+        {
+            constexpr int lanes = sizeof (Vec) / sizeof (double);
+            Vec acc[phases][vectors];
+            for (int p = 0; p < phases; ++p)
+                for (int v = 0; v < vectors; ++v)
+                    acc[p][v] = Vec {};
+            for (int t = 0; t < tapsPerPhase; ++t)
+            {
+                Vec in[vectors];
+                for (int v = 0; v < vectors; ++v)
+                {
+                    in[v] = load<Vec> (x + (tapsPerPhase - 1) + k0 + v * lanes - t);
+#if defined(__x86_64__)
+                    // Held in a register: left to itself, the compiler loads it again
+                    // for every phase.
+                    if constexpr (phases > 1)
+                        asm(""
+                            : "+x"(in[v]));
+#endif
+                }
+                for (int p = 0; p < phases; ++p)
+                {
+                    const double tap = taps[p * tapsPerPhase + t];
+                    for (int v = 0; v < vectors; ++v)
+                        acc[p][v] += tap * in[v];
+                }
+            }
+            for (int p = 0; p < phases; ++p)
+                for (int v = 0; v < vectors; ++v)
+                    store (out[p] + k0 + v * lanes, acc[p][v]);
+        }
+
+        // Whole blocks of the given size from k0 on, then what is left in smaller ones; the
+        // last vector may reach beyond count, within the run's room.
+        template <typename Vec, int phases, int vectors>
+        inline __attribute__ ((always_inline)) void upsampleFrom (const double* taps, const double* x, double* const* out, int k0, int count) noexcept
+        {
+            constexpr int step = vectors * static_cast<int> (sizeof (Vec) / sizeof (double));
+            if constexpr (vectors == 1)
+                for (; k0 < count; k0 += step)
+                    upsampleBlock<Vec, phases, 1> (taps, x, out, k0);
+            else
+            {
+                for (; count - k0 >= step; k0 += step)
+                    upsampleBlock<Vec, phases, vectors> (taps, x, out, k0);
+                if (k0 < count)
+                    upsampleFrom<Vec, phases, smallerBlock (vectors)> (taps, x, out, k0, count);
+            }
+        }
+
+        // Vectors of host samples per block: with each phase's sum, the shared inputs and a tap
+        // they fill the sixteen vector registers of x86-64 at most.
+        constexpr int upsampleVectors (int phases) { return phases == 1 ? chains : (phases == 2 ? 5 : 3); }
+
         template <typename Vec, int phases>
         inline __attribute__ ((always_inline)) void upsampleRun (const double* taps, const double* x, double* const* out, int count) noexcept
         {
+            upsampleFrom<Vec, phases, upsampleVectors (phases)> (taps, x, out, 0, count);
+        }
+
+        // Tap j reads the value pushed j pushes before the host sample (tap 0 the oldest), in
+        // order of j. Tap 0 is phase F - 1 of the host sample 33 back; tap 1 + F a + r
+        // (r < F) is phase F - 1 - r of the host sample 32 - a back, so that every phase's
+        // reads are fixed offsets.
+        template <typename Vec, int phases, int vectors>
+        inline __attribute__ ((always_inline)) void downsampleBlock (const double* fir, const double* const* wet, double divisor, double* z, int k0) noexcept
+        {
             constexpr int lanes = sizeof (Vec) / sizeof (double);
-            constexpr int vectors = chains / phases;
-            constexpr int step = vectors * lanes;
-            for (int k0 = 0; k0 < count; k0 += step)
-            {
-                Vec acc[phases][vectors];
-                for (int p = 0; p < phases; ++p)
-                    for (int v = 0; v < vectors; ++v)
-                        acc[p][v] = Vec {};
-                for (int t = 0; t < tapsPerPhase; ++t)
+            const double* src[phases];
+            for (int r = 0; r < phases; ++r)
+                src[r] = wet[phases - 1 - r] + k0;
+            Vec acc[vectors];
+            for (int v = 0; v < vectors; ++v)
+                acc[v] = Vec {} + fir[0] * load<Vec> (src[0] + v * lanes);
+            for (int a = 0; a < 32; ++a)
+                for (int r = 0; r < phases; ++r)
                 {
-                    Vec in[vectors];
+                    const double tap = fir[1 + phases * a + r];
+                    const double* const in = src[r] + 32 - a;
                     for (int v = 0; v < vectors; ++v)
-                        in[v] = load<Vec> (x + (tapsPerPhase - 1) + k0 + v * lanes - t);
-                    for (int p = 0; p < phases; ++p)
-                    {
-                        const double tap = taps[p * tapsPerPhase + t];
-                        for (int v = 0; v < vectors; ++v)
-                            acc[p][v] += tap * in[v];
-                    }
+                        acc[v] += tap * load<Vec> (in + v * lanes);
                 }
-                for (int p = 0; p < phases; ++p)
+            for (int v = 0; v < vectors; ++v)
+                store (z + k0 + v * lanes, acc[v] / divisor);
+        }
+
+        template <typename Vec, int phases, int vectors>
+        inline __attribute__ ((always_inline)) void downsampleFrom (const double* fir, const double* const* wet, double divisor, double* z, int k0, int count) noexcept
+        {
+            constexpr int step = vectors * static_cast<int> (sizeof (Vec) / sizeof (double));
+            if constexpr (vectors == 1)
+                for (; k0 < count; k0 += step)
+                    downsampleBlock<Vec, phases, 1> (fir, wet, divisor, z, k0);
+            else
+            {
+                for (; count - k0 >= step; k0 += step)
+                    downsampleBlock<Vec, phases, vectors> (fir, wet, divisor, z, k0);
+                if (k0 < count)
+                    downsampleFrom<Vec, phases, smallerBlock (vectors)> (fir, wet, divisor, z, k0, count);
+            }
+        }
+
+        // The same sums with the offsets worked out per tap, in blocks of eight vectors: on the
+        // baseline path, where the fixed offsets' unrolled code spills its registers.
+        template <typename Vec, int phases>
+        inline __attribute__ ((always_inline)) void downsampleByTap (const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
+        {
+            constexpr int lanes = sizeof (Vec) / sizeof (double);
+            constexpr int vectors = 8;
+            constexpr int order = 32 * phases;
+            for (int k0 = 0; k0 < count; k0 += vectors * lanes)
+            {
+                Vec acc[vectors];
+                for (int v = 0; v < vectors; ++v)
+                    acc[v] = Vec {};
+                for (int j = 0; j <= order; ++j)
+                {
+                    // Entry m of the history run that starts 33 host samples back at phase F - 1.
+                    const int m = (j == 0 ? 0 : order + 1 - j) + phases - 1;
+                    const double* const src = wet[m % phases] + m / phases + k0;
+                    const double tap = fir[j];
                     for (int v = 0; v < vectors; ++v)
-                        store (out[p] + k0 + v * lanes, acc[p][v]);
+                        acc[v] += tap * load<Vec> (src + v * lanes);
+                }
+                for (int v = 0; v < vectors; ++v)
+                    store (z + k0 + v * lanes, acc[v] / divisor);
             }
         }
 
         template <typename Vec, int phases>
         inline __attribute__ ((always_inline)) void downsampleRun (const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
         {
-            constexpr int lanes = sizeof (Vec) / sizeof (double);
-            constexpr int step = chains * lanes;
-            constexpr int order = 32 * phases;
-            for (int k0 = 0; k0 < count; k0 += step)
-            {
-                Vec acc[chains];
-                for (int v = 0; v < chains; ++v)
-                    acc[v] = Vec {};
-                for (int j = 0; j <= order; ++j)
-                {
-                    // Tap j reads the value pushed j pushes ago (tap 0 the oldest): entry m of
-                    // the history run that starts 33 host samples back at phase phases - 1.
-                    const int m = (j == 0 ? 0 : order + 1 - j) + phases - 1;
-                    const double* const src = wet[m % phases] + m / phases + k0;
-                    const double tap = fir[j];
-                    for (int v = 0; v < chains; ++v)
-                        acc[v] += tap * load<Vec> (src + v * lanes);
-                }
-                for (int v = 0; v < chains; ++v)
-                    store (z + k0 + v * lanes, acc[v] / divisor);
-            }
+            if constexpr (sizeof (Vec) == sizeof (Vec2))
+                downsampleByTap<Vec, phases> (fir, wet, divisor, z, count);
+            else
+                downsampleFrom<Vec, phases, chains> (fir, wet, divisor, z, 0, count);
         }
 
         // Lane by lane the same steps, in the same order, as evaluateOutputCurve.
