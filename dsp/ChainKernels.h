@@ -61,8 +61,8 @@ namespace ChainKernels
     typedef int64_t Bits2 __attribute__ ((vector_size (16)));
     typedef uint64_t UnsignedBits2 __attribute__ ((vector_size (16)));
 
-    // 1.5 * 2^52: added to a double of magnitude below 2^51, leaves it rounded to an integer
-    // in the low bits.
+    // Rounding shift, 1.5 * 2^52: added to a double of magnitude below 2^51, it leaves that
+    // value rounded to an integer in the low bits.
     constexpr double roundingShift = 6755399441055744.0;
 
     // Lanes whose mask is set, as bits.

@@ -267,7 +267,7 @@ void KQ3TarnixDsp::storeHistories (int numIns, int n, int lastCount, int numSamp
 template <typename Sample>
 void KQ3TarnixDsp::readInputs (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept
 {
-    // 3. Dry path: the unscaled main input, read 32 samples later.
+    // Dry path: the unscaled main input, read 32 samples later.
     for (int c = 0; c < n; ++c)
     {
         const Sample* const in = inputs[c] + start;
@@ -276,7 +276,7 @@ void KQ3TarnixDsp::readInputs (int numIns, int n, const Sample* const* inputs, i
             dry[k] = readInput (in[k]);
     }
 
-    // 4. Scaled input of every channel, main and side-chain, into the up-sampler: a main
+    // Scaled input of every channel, main and side-chain, into the up-sampler: a main
     // channel's from its dry copy, the others' read first and scaled in a loop of its own
     // (one loop doing both is compiled with branches rather than in vectors). Of a
     // side-chain that this run does not hear only the last 33 are ever read again.
@@ -303,7 +303,7 @@ void KQ3TarnixDsp::readInputs (int numIns, int n, const Sample* const* inputs, i
 
 void KQ3TarnixDsp::upsampleRun (int numUpsampled, int count) noexcept
 {
-    // 4. Up-sampling: phase p of a host sample is the 33 taps of branch p over the
+    // Up-sampling: phase p of a host sample is the 33 taps of branch p over the
     // scaled input and the 32 before it.
     for (int i = 0; i < numUpsampled; ++i)
     {
@@ -351,7 +351,7 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
             selected[c][p] = sideChainHeard ? run.selected[c][p] : run.upsampled[c][p];
     }
 
-    // 1. Smoothing, once per host sample, for all its phases: s = (target - s) c + s.
+    // Smoothing, once per host sample, for all its phases: s = (target - s) c + s.
     // Once that gives s back exactly for every value, it does so for good.
     double values[numSmoothedValues];
     bool settled = true;
@@ -379,7 +379,7 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
 
             for (int p = 0; p < os; ++p)
             {
-                // 5.1 Detector: the selected input behind the previous step's gain drives the
+                // Detector: the selected input behind the previous step's gain drives the
                 // two-state RC network through a softplus.
                 double v[maxMainChannels];
                 // The mean of the channels: starting from v[0] rather than 0 + v[0] changes only
@@ -405,7 +405,7 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
                     mean = c == 0 ? v[c] * invN : mean + v[c] * invN;
                 }
 
-                // 5.2 Gain cell with stereo link, Limit weighting, output gain and low-pass.
+                // Gain cell with stereo link, Limit weighting, output gain and low-pass.
                 for (int c = 0; c < n; ++c)
                 {
                     const double a = run.upsampled[c][p][k];
@@ -478,8 +478,8 @@ template <int fixedChannels, typename Sample>
 void KQ3TarnixDsp::downsampleAndMix (int numMain, Sample* const* outputs, int start, int count) noexcept
 {
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
-    // 6.1 Down-sampling over the values pushed before each host sample, and 6.3 back to
-    // the unscaled level.
+    // Down-sampling over the values pushed before each host sample, then back to the
+    // unscaled level.
     double dcBlock[maxMainChannels];
     for (int c = 0; c < n; ++c)
     {
@@ -488,7 +488,7 @@ void KQ3TarnixDsp::downsampleAndMix (int numMain, Sample* const* outputs, int st
         dcBlock[c] = dcBlockState[c];
     }
 
-    // 6.4-6.6 Block DC, crossfade with the dry signal by Power; the channels side by side,
+    // Block DC, crossfade with the dry signal by Power; the channels side by side,
     // so that their recurrences overlap.
     for (int k = 0; k < count; ++k)
         for (int c = 0; c < n; ++c)
