@@ -72,7 +72,8 @@ struct Noise
 inline void report (benchmark::State& state, double hostRate)
 {
     const double samples = static_cast<double> (state.iterations()) * blockLength;
-    state.counters["per sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per sample"] =
+        benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime"] = benchmark::Counter (samples / hostRate, benchmark::Counter::kIsRate);
 }
 }

@@ -187,8 +187,15 @@ int main (int argc, char** argv)
         const auto width = rect != nullptr ? rect->right - rect->left : 1040;
         const auto height = rect != nullptr ? rect->bottom - rect->top : 148;
         const auto screen = DefaultScreen (display);
-        window = XCreateSimpleWindow (display, RootWindow (display, screen), 0, 0, (unsigned) width, (unsigned) height, 0,
-                                      BlackPixel (display, screen), BlackPixel (display, screen));
+        window = XCreateSimpleWindow (display,
+                                      RootWindow (display, screen),
+                                      0,
+                                      0,
+                                      (unsigned) width,
+                                      (unsigned) height,
+                                      0,
+                                      BlackPixel (display, screen),
+                                      BlackPixel (display, screen));
         XMapWindow (display, window);
         XSync (display, False);
         host.dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (window));
@@ -223,7 +230,8 @@ int main (int argc, char** argv)
     const auto restBefore = threadsBut (audio.tid);
     const auto xBefore = xserver.empty() ? 0.0 : cpuSecondsOf (xserver);
 
-    step (start + std::chrono::duration_cast<std::chrono::steady_clock::duration> (std::chrono::duration<double> (seconds)));
+    step (start
+          + std::chrono::duration_cast<std::chrono::steady_clock::duration> (std::chrono::duration<double> (seconds)));
 
     const auto elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     const auto process = cpuSecondsOf ("/proc/self/stat") - processBefore;
@@ -232,9 +240,14 @@ int main (int argc, char** argv)
     const auto x = xserver.empty() ? 0.0 : cpuSecondsOf (xserver) - xBefore;
 
     const auto percent = [elapsed] (double cpu) { return 100.0 * cpu / elapsed; };
-    std::printf ("%s\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.0f\n", std::filesystem::path (module).filename().c_str(),
-                 editorOpen ? "open" : "closed", percent (process), percent (audioTime),
-                 percent (restAfter.cpuSeconds - restBefore.cpuSeconds), percent (x), percent (process + x),
+    std::printf ("%s\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.0f\n",
+                 std::filesystem::path (module).filename().c_str(),
+                 editorOpen ? "open" : "closed",
+                 percent (process),
+                 percent (audioTime),
+                 percent (restAfter.cpuSeconds - restBefore.cpuSeconds),
+                 percent (x),
+                 percent (process + x),
                  (double) (restAfter.switches - restBefore.switches) / elapsed);
     std::fflush (stdout);
 

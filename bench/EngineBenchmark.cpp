@@ -50,5 +50,15 @@ BENCHMARK_TEMPLATE (processEngine, float, TwoTone)->ArgName ("rate")->Arg (44100
 BENCHMARK_TEMPLATE (processEngine, double, TwoTone)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
 BENCHMARK_TEMPLATE (processEngine, float, Noise)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
 BENCHMARK_TEMPLATE (processEngine, double, Noise)->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
-BENCHMARK_TEMPLATE (processEngine, float, TwoTone, true)->Name ("processEngine<float, TwoTone>, baseline path")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
-BENCHMARK_TEMPLATE (processEngine, float, Noise, true)->Name ("processEngine<float, Noise>, baseline path")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (processEngine, float, TwoTone, true)
+    ->Name ("processEngine<float, TwoTone>, baseline path")
+    ->ArgName ("rate")
+    ->Arg (44100)
+    ->Arg (96000)
+    ->Arg (192000);
+BENCHMARK_TEMPLATE (processEngine, float, Noise, true)
+    ->Name ("processEngine<float, Noise>, baseline path")
+    ->ArgName ("rate")
+    ->Arg (44100)
+    ->Arg (96000)
+    ->Arg (192000);

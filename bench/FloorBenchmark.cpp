@@ -51,7 +51,12 @@ std::vector<double> detectorInput (const KQ3TarnixDsp& dsp, int c, double rate)
     double* const phaseOut[4] = { phases[0], phases[1], phases[2], phases[3] };
     for (int start = 0; start < signalLength; start += VTA::SimdKernels::maxRun)
     {
-        VTA::SimdKernels::upsample (dsp.simdPath, os, dsp.upsamplingFir, x.data() + start, phaseOut, VTA::SimdKernels::maxRun);
+        VTA::SimdKernels::upsample (dsp.simdPath,
+                                    os,
+                                    dsp.upsamplingFir,
+                                    x.data() + start,
+                                    phaseOut,
+                                    VTA::SimdKernels::maxRun);
         for (int k = 0; k < VTA::SimdKernels::maxRun; ++k)
             for (int p = 0; p < os; ++p)
                 out.push_back (phases[p][k]);
@@ -84,7 +89,8 @@ void glibcFloor (benchmark::State& state)
                 const double q = ((dsp.rectifierSlope * (x > 0.0 ? x : 0.0) - r) + (x - r)) * dsp.detectorGain
                     + (dsp.detectorBias - r) * dsp.biasScale;
                 const double t = ((r - q) - dsp.kneeOffset) * dsp.kneeSharpness;
-                const double current = (skipZeroSoftplus && t < -37.0) ? 0.0 : std::log (std::exp (t) + 1.0) * dsp.detectorCurrentScale;
+                const double current =
+                    (skipZeroSoftplus && t < -37.0) ? 0.0 : std::log (std::exp (t) + 1.0) * dsp.detectorCurrentScale;
                 const double s1 = releaseState[c];
                 const double s2 = controlState[c];
                 const double d = s2 - s1;
@@ -108,17 +114,35 @@ void glibcFloor (benchmark::State& state)
 struct NewKernelSteps
 {
     template <typename>
-    static void run (const KQ3TarnixDsp* dsp, const double* a0, const double* a1, int steps, VTA::ChainStep::State* state) noexcept
+    static void run (const KQ3TarnixDsp* dsp, const double* a0, const double* a1, int steps,
+                     VTA::ChainStep::State* state) noexcept
     {
         const double* const target = dsp->targets;
-        const VTA::ChainStep::Constants constants = VTA::ChainStep::constantsOf (
-            dsp->rectifierSlope, dsp->detectorGain, dsp->biasScale, dsp->detectorBias, dsp->detectorCurrentScale, dsp->kneeSharpness, dsp->kneeOffset,
-            dsp->releaseCoeff, dsp->releaseCouplingCoeff, dsp->attackCoeff, dsp->attackCouplingCoeff, -15.0);
-        const VTA::ChainStep::Smoothed smoothed = VTA::ChainStep::smoothedOf (2, target[KQ3TarnixDsp::ratio], target[KQ3TarnixDsp::gain], target[KQ3TarnixDsp::link],
-                                                                              dsp->controlScale, dsp->gainExponentScale, 0.5);
+        const VTA::ChainStep::Constants constants = VTA::ChainStep::constantsOf (dsp->rectifierSlope,
+                                                                                 dsp->detectorGain,
+                                                                                 dsp->biasScale,
+                                                                                 dsp->detectorBias,
+                                                                                 dsp->detectorCurrentScale,
+                                                                                 dsp->kneeSharpness,
+                                                                                 dsp->kneeOffset,
+                                                                                 dsp->releaseCoeff,
+                                                                                 dsp->releaseCouplingCoeff,
+                                                                                 dsp->attackCoeff,
+                                                                                 dsp->attackCouplingCoeff,
+                                                                                 -15.0);
+        const VTA::ChainStep::Smoothed smoothed = VTA::ChainStep::smoothedOf (2,
+                                                                              target[KQ3TarnixDsp::ratio],
+                                                                              target[KQ3TarnixDsp::gain],
+                                                                              target[KQ3TarnixDsp::link],
+                                                                              dsp->controlScale,
+                                                                              dsp->gainExponentScale,
+                                                                              0.5);
         VTA::ChainStep::State s = *state;
         for (int m = 0; m < steps; ++m)
-            VTA::ChainStep::step (constants, smoothed, VTA::ChainStep::inputTerm (constants, VTA::ChainKernels::Vec2 { a0[m], a1[m] }), s);
+            VTA::ChainStep::step (constants,
+                                  smoothed,
+                                  VTA::ChainStep::inputTerm (constants, VTA::ChainKernels::Vec2 { a0[m], a1[m] }),
+                                  s);
         *state = s;
     }
 };
@@ -137,7 +161,12 @@ void newKernelFloor (benchmark::State& state)
     for (auto _ : state)
     {
         const size_t first = static_cast<size_t> (block * blockLength * os);
-        VTA::SimdDispatch::dispatch<NewKernelSteps> (dsp.simdPath, &dsp, main[0].data() + first, main[1].data() + first, blockLength * os, &states);
+        VTA::SimdDispatch::dispatch<NewKernelSteps> (dsp.simdPath,
+                                                     &dsp,
+                                                     main[0].data() + first,
+                                                     main[1].data() + first,
+                                                     blockLength * os,
+                                                     &states);
         benchmark::DoNotOptimize (states.gainCell);
         block = (block + 1) % signalBlocks;
     }
@@ -145,9 +174,39 @@ void newKernelFloor (benchmark::State& state)
 }
 }
 
-BENCHMARK_TEMPLATE (glibcFloor, TwoTone, true)->Name ("floor, glibc kernels/TwoTone")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
-BENCHMARK_TEMPLATE (glibcFloor, Noise, true)->Name ("floor, glibc kernels/Noise")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
-BENCHMARK_TEMPLATE (glibcFloor, TwoTone, false)->Name ("floor, glibc kernels, no skip/TwoTone")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
-BENCHMARK_TEMPLATE (glibcFloor, Noise, false)->Name ("floor, glibc kernels, no skip/Noise")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
-BENCHMARK_TEMPLATE (newKernelFloor, TwoTone)->Name ("floor, new kernels/TwoTone")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
-BENCHMARK_TEMPLATE (newKernelFloor, Noise)->Name ("floor, new kernels/Noise")->ArgName ("rate")->Arg (44100)->Arg (96000)->Arg (192000);
+BENCHMARK_TEMPLATE (glibcFloor, TwoTone, true)
+    ->Name ("floor, glibc kernels/TwoTone")
+    ->ArgName ("rate")
+    ->Arg (44100)
+    ->Arg (96000)
+    ->Arg (192000);
+BENCHMARK_TEMPLATE (glibcFloor, Noise, true)
+    ->Name ("floor, glibc kernels/Noise")
+    ->ArgName ("rate")
+    ->Arg (44100)
+    ->Arg (96000)
+    ->Arg (192000);
+BENCHMARK_TEMPLATE (glibcFloor, TwoTone, false)
+    ->Name ("floor, glibc kernels, no skip/TwoTone")
+    ->ArgName ("rate")
+    ->Arg (44100)
+    ->Arg (96000)
+    ->Arg (192000);
+BENCHMARK_TEMPLATE (glibcFloor, Noise, false)
+    ->Name ("floor, glibc kernels, no skip/Noise")
+    ->ArgName ("rate")
+    ->Arg (44100)
+    ->Arg (96000)
+    ->Arg (192000);
+BENCHMARK_TEMPLATE (newKernelFloor, TwoTone)
+    ->Name ("floor, new kernels/TwoTone")
+    ->ArgName ("rate")
+    ->Arg (44100)
+    ->Arg (96000)
+    ->Arg (192000);
+BENCHMARK_TEMPLATE (newKernelFloor, Noise)
+    ->Name ("floor, new kernels/Noise")
+    ->ArgName ("rate")
+    ->Arg (44100)
+    ->Arg (96000)
+    ->Arg (192000);

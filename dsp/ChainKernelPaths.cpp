@@ -13,7 +13,8 @@ namespace ChainKernels
         struct Evaluate
         {
             template <typename>
-            static inline __attribute__ ((always_inline)) void run (Kernel kernel, const double* x, double* y, int count) noexcept
+            static inline __attribute__ ((always_inline)) void run (Kernel kernel, const double* x, double* y,
+                                                                    int count) noexcept
             {
                 for (int i = 0; i + 1 < count; i += 2)
                 {

@@ -27,10 +27,7 @@ namespace ChainKernels
         }
 
         // The exact softplus, in extended precision.
-        Wide softplusOf (Wide t) noexcept
-        {
-            return t > 0 ? t + std::log1p (std::exp (-t)) : std::log1p (std::exp (t));
-        }
+        Wide softplusOf (Wide t) noexcept { return t > 0 ? t + std::log1p (std::exp (-t)) : std::log1p (std::exp (t)); }
 
         // The polynomial in w = t - centre through f at the Chebyshev nodes of
         // [centre - h, centre + h]: the Chebyshev series in u = w / h, then its powers of u.

@@ -44,7 +44,8 @@ namespace ChainKernels
     constexpr int softplusDegree = 8;
     constexpr int softplusPiecesPerUnit = 4;
     constexpr int softplusFirstPiece = static_cast<int> (softplusSkipBelow * softplusPiecesPerUnit);
-    constexpr int softplusNumPieces = static_cast<int> (softplusIdentityFrom * softplusPiecesPerUnit) - softplusFirstPiece + 1;
+    constexpr int softplusNumPieces =
+        static_cast<int> (softplusIdentityFrom * softplusPiecesPerUnit) - softplusFirstPiece + 1;
 
     struct Tables
     {
@@ -85,7 +86,8 @@ namespace ChainKernels
         const UnsignedBits2 bits = reinterpret_cast<UnsignedBits2> (shifted);
         const Vec2 k = shifted - roundingShift;
         const Vec2 r = (y - k * tb.expStepHigh) - k * tb.expStepLow;
-        const UnsignedBits2 scaleBits = UnsignedBits2 { tb.expScale[bits[0] & (expTableSize - 1)], tb.expScale[bits[1] & (expTableSize - 1)] }
+        const UnsignedBits2 scaleBits =
+            UnsignedBits2 { tb.expScale[bits[0] & (expTableSize - 1)], tb.expScale[bits[1] & (expTableSize - 1)] }
             + (bits << (52 - expTableBits));
         const Vec2 scale = reinterpret_cast<Vec2> (scaleBits);
         const Vec2 r2 = r * r;
@@ -99,7 +101,10 @@ namespace ChainKernels
         return result;
     }
 
-    inline __attribute__ ((always_inline)) Vec2 exp (Vec2 y) noexcept { return expShifted (y, y * tables.expInvStep + roundingShift); }
+    inline __attribute__ ((always_inline)) Vec2 exp (Vec2 y) noexcept
+    {
+        return expShifted (y, y * tables.expInvStep + roundingShift);
+    }
 
     // ln(1 + e^t) for t at or above softplusSkipBelow (below it the result means nothing).
     inline __attribute__ ((always_inline)) Vec2 softplus (Vec2 t) noexcept
@@ -115,7 +120,9 @@ namespace ChainKernels
         const Vec2 w = inside - (shifted - roundingShift) * (1.0 / softplusPiecesPerUnit);
         const int piece0 = static_cast<int> (bits[0]) - softplusFirstPiece;
         const int piece1 = static_cast<int> (bits[1]) - softplusFirstPiece;
-        const auto coefficient = [&tb, piece0, piece1] (int i) { return Vec2 { tb.softplus[i][piece0], tb.softplus[i][piece1] }; };
+        const auto coefficient = [&tb, piece0, piece1] (int i) {
+            return Vec2 { tb.softplus[i][piece0], tb.softplus[i][piece1] };
+        };
 
         // Estrin's scheme: the pairs, then the pairs of pairs, each level in parallel.
         const Vec2 w2 = w * w;

@@ -35,11 +35,22 @@ namespace ChainStep
     };
 
     // detectorGain and the others as the engine holds them.
-    inline Constants constantsOf (double rectifierSlope, double detectorGain, double biasScale, double detectorBias, double detectorCurrentScale, double kneeSharpness,
-                                  double kneeOffset, double releaseCoeff, double releaseCouplingCoeff, double attackCoeff, double attackCouplingCoeff, double stateFloor) noexcept
+    inline Constants constantsOf (double rectifierSlope, double detectorGain, double biasScale, double detectorBias,
+                                  double detectorCurrentScale, double kneeSharpness, double kneeOffset,
+                                  double releaseCoeff, double releaseCouplingCoeff, double attackCoeff,
+                                  double attackCouplingCoeff, double stateFloor) noexcept
     {
-        return { both (rectifierSlope), both (-detectorGain * kneeSharpness), both (kneeOffset), both (biasScale), both (detectorBias), both (detectorGain + detectorGain),
-                 both (kneeSharpness), both (releaseCoeff), both (releaseCouplingCoeff), both (attackCouplingCoeff), both (-attackCoeff * detectorCurrentScale),
+        return { both (rectifierSlope),
+                 both (-detectorGain * kneeSharpness),
+                 both (kneeOffset),
+                 both (biasScale),
+                 both (detectorBias),
+                 both (detectorGain + detectorGain),
+                 both (kneeSharpness),
+                 both (releaseCoeff),
+                 both (releaseCouplingCoeff),
+                 both (attackCouplingCoeff),
+                 both (-attackCoeff * detectorCurrentScale),
                  both (stateFloor) };
     }
 
@@ -53,14 +64,22 @@ namespace ChainStep
     };
 
     // For one or two channels (invN 1 or 1/2).
-    inline __attribute__ ((always_inline)) Smoothed smoothedOf (int channels, double ratio, double gain, double link, double controlScale, double gainScale, double invN) noexcept
+    inline __attribute__ ((always_inline)) Smoothed smoothedOf (int channels, double ratio, double gain, double link,
+                                                                double controlScale, double gainScale,
+                                                                double invN) noexcept
     {
         const double scale = gainScale * controlScale;
         const double alpha = channels == 1 ? scale : scale * ((1.0 - link) + link * invN);
         const double beta = channels == 1 ? 0.0 : scale * (link * invN);
         const double gamma = gainScale * gain;
         const double step = ChainKernels::tables.expInvStep;
-        return { both (ratio), both (alpha), both (beta), both (gamma), both (alpha * step), both (beta * step), both (gamma * step + ChainKernels::roundingShift) };
+        return { both (ratio),
+                 both (alpha),
+                 both (beta),
+                 both (gamma),
+                 both (alpha * step),
+                 both (beta * step),
+                 both (gamma * step + ChainKernels::roundingShift) };
     }
 
     struct State
@@ -74,10 +93,12 @@ namespace ChainStep
         return (k.rectifierSlope * larger (a, Vec2 {}) + a) * k.inputScale;
     }
 
-    inline __attribute__ ((always_inline)) void step (const Constants& k, const Smoothed& m, Vec2 inputTermOfStep, State& s) noexcept
+    inline __attribute__ ((always_inline)) void step (const Constants& k, const Smoothed& m, Vec2 inputTermOfStep,
+                                                      State& s) noexcept
     {
         const Vec2 r = m.ratio * s.control;
-        const Vec2 controlTerm = ((r - k.ratioOffset) - ((k.detectorBias - r) * k.biasScale - r * k.doubledGain)) * k.kneeSharpness;
+        const Vec2 controlTerm =
+            ((r - k.ratioOffset) - ((k.detectorBias - r) * k.biasScale - r * k.doubledGain)) * k.kneeSharpness;
         const Vec2 t = s.gainCell * inputTermOfStep + controlTerm;
 
         // Where both lanes skip the softplus (exactly 0 there), the branch lets the rest of

@@ -25,30 +25,48 @@ namespace DetectorChain
         inline __attribute__ ((always_inline)) double unfused (double product) noexcept
         {
 #if defined(__x86_64__) || defined(__i386__)
-            asm(""
-                : "+x"(product));
+            asm("" : "+x"(product));
 #endif
             return product;
         }
 
         template <int channels, int phases>
-        inline __attribute__ ((always_inline)) void chainRun (const Settings& s, double* values, bool settled, State& state, const Signals& io, int count) noexcept
+        inline __attribute__ ((always_inline)) void chainRun (const Settings& s, double* values, bool settled,
+                                                              State& state, const Signals& io, int count) noexcept
         {
-            const ChainStep::Constants constants = ChainStep::constantsOf (s.rectifierSlope, s.detectorGain, s.biasScale, s.detectorBias, s.detectorCurrentScale, s.kneeSharpness,
-                                                                           s.kneeOffset, s.releaseCoeff, s.releaseCouplingCoeff, s.attackCoeff, s.attackCouplingCoeff, s.stateFloor);
+            const ChainStep::Constants constants = ChainStep::constantsOf (s.rectifierSlope,
+                                                                           s.detectorGain,
+                                                                           s.biasScale,
+                                                                           s.detectorBias,
+                                                                           s.detectorCurrentScale,
+                                                                           s.kneeSharpness,
+                                                                           s.kneeOffset,
+                                                                           s.releaseCoeff,
+                                                                           s.releaseCouplingCoeff,
+                                                                           s.attackCoeff,
+                                                                           s.attackCouplingCoeff,
+                                                                           s.stateFloor);
             const Vec2 curveLower = both (s.curveLower), curveUpper = both (s.curveUpper);
             const double* const c = s.curve;
             const int last = channels - 1;
-            ChainStep::State chain { Vec2 { state.release[0], state.release[last] }, Vec2 { state.control[0], state.control[last] },
+            ChainStep::State chain { Vec2 { state.release[0], state.release[last] },
+                                     Vec2 { state.control[0], state.control[last] },
                                      Vec2 { state.gainCell[0], state.gainCell[last] } };
             Vec2 lowPass { state.lowPass[0], state.lowPass[last] };
 
             const auto smoothedNow = [&s, values] {
-                return ChainStep::smoothedOf (channels, values[Smoothed::ratio], values[Smoothed::gain], values[Smoothed::link], s.controlScale, s.gainScale, s.invN);
+                return ChainStep::smoothedOf (channels,
+                                              values[Smoothed::ratio],
+                                              values[Smoothed::gain],
+                                              values[Smoothed::link],
+                                              s.controlScale,
+                                              s.gainScale,
+                                              s.invN);
             };
             // Settled, the values are those of the whole run.
             ChainStep::Smoothed smoothedK = smoothedNow();
-            double powerK = values[Smoothed::power], limitK = values[Smoothed::limit], outputK = values[Smoothed::output];
+            double powerK = values[Smoothed::power], limitK = values[Smoothed::limit],
+                   outputK = values[Smoothed::output];
 
             for (int k = 0; k < count; ++k)
             {
@@ -65,7 +83,8 @@ namespace DetectorChain
 
                 for (int p = 0; p < phases; ++p)
                 {
-                    const Vec2 input = ChainStep::inputTerm (constants, Vec2 { io.selected[0][p][k], io.selected[last][p][k] });
+                    const Vec2 input =
+                        ChainStep::inputTerm (constants, Vec2 { io.selected[0][p][k], io.selected[last][p][k] });
                     ChainStep::step (constants, smoothedK, input, chain);
 
                     const Vec2 g = chain.gainCell;
@@ -101,14 +120,16 @@ namespace DetectorChain
         struct Chain
         {
             template <typename>
-            static inline __attribute__ ((always_inline)) void run (const Settings* s, double* values, bool settled, State* state, const Signals* io, int count) noexcept
+            static inline __attribute__ ((always_inline)) void run (const Settings* s, double* values, bool settled,
+                                                                    State* state, const Signals* io, int count) noexcept
             {
                 chainRun<channels, phases> (*s, values, settled, *state, *io, count);
             }
         };
 
         template <int channels>
-        void runAt (SimdPath path, int phases, const Settings* s, double* values, bool settled, State* state, const Signals* io, int count) noexcept
+        void runAt (SimdPath path, int phases, const Settings* s, double* values, bool settled, State* state,
+                    const Signals* io, int count) noexcept
         {
             if (phases == 4)
                 SimdDispatch::dispatch<Chain<channels, 4>> (path, s, values, settled, state, io, count);
@@ -119,7 +140,8 @@ namespace DetectorChain
         }
     }
 
-    void run (SimdPath path, int channels, int phases, const Settings* s, double* values, bool settled, State* state, const Signals* io, int count) noexcept
+    void run (SimdPath path, int channels, int phases, const Settings* s, double* values, bool settled, State* state,
+              const Signals* io, int count) noexcept
     {
         if (channels == 2)
             runAt<2> (path, phases, s, values, settled, state, io, count);

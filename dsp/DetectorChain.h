@@ -18,7 +18,8 @@ namespace DetectorChain
     struct Settings
     {
         double rectifierSlope, detectorGain, biasScale, detectorBias, detectorCurrentScale, kneeSharpness, kneeOffset;
-        double releaseCoeff, releaseCouplingCoeff, attackCoeff, attackCouplingCoeff, controlScale, gainScale, stateFloor;
+        double releaseCoeff, releaseCouplingCoeff, attackCoeff, attackCouplingCoeff, controlScale, gainScale,
+            stateFloor;
         double lowPassB0, lowPassB1, lowPassA1;
         const double* curve; // the output curve's coefficients, applied to the low-passed value
         double curveLower, curveUpper; // its input range
@@ -43,7 +44,8 @@ namespace DetectorChain
 
     // values: the smoothed values, advanced over the run unless settled (smoothing them once
     // more gives them back exactly).
-    void run (SimdPath path, int channels, int phases, const Settings* settings, double* values, bool settled, State* state, const Signals* signals, int count) noexcept;
+    void run (SimdPath path, int channels, int phases, const Settings* settings, double* values, bool settled,
+              State* state, const Signals* signals, int count) noexcept;
 }
 
 } // namespace VTA

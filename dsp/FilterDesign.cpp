@@ -28,10 +28,7 @@ namespace
     }
 }
 
-double onePole (double tau, double rate) noexcept
-{
-    return 1.0 - std::exp (-1.0 / (tau * rate));
-}
+double onePole (double tau, double rate) noexcept { return 1.0 - std::exp (-1.0 / (tau * rate)); }
 
 FirstOrderCoefficients firstOrderHighPass (double cutoff, double rate) noexcept
 {
@@ -70,16 +67,10 @@ namespace FilterDesign
         }
 
         // Passband gain of the whole filter: the up-sampling branches carry os times this.
-        double passbandGain (int oversampling) noexcept
-        {
-            return oversampling > 1 ? passbandFraction : 1.0;
-        }
+        double passbandGain (int oversampling) noexcept { return oversampling > 1 ? passbandFraction : 1.0; }
     }
 
-    double sinc (double x) noexcept
-    {
-        return std::fabs (x) <= sincEpsilon ? 1.0 : std::sin (x) / x;
-    }
+    double sinc (double x) noexcept { return std::fabs (x) <= sincEpsilon ? 1.0 : std::sin (x) / x; }
 
     double chebyshevWindow (int n, int order) noexcept
     {
@@ -101,10 +92,7 @@ namespace FilterDesign
         return (1.0 + twoOverRipple * sum) / (1.0 + twoOverRipple * norm);
     }
 
-    double cutoff (int oversampling) noexcept
-    {
-        return oversampling > 1 ? passbandFraction * pi / oversampling : pi;
-    }
+    double cutoff (int oversampling) noexcept { return oversampling > 1 ? passbandFraction * pi / oversampling : pi; }
 
     void design (int oversampling, double* up, double* down) noexcept
     {

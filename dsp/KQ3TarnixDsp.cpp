@@ -44,9 +44,7 @@ namespace
 }
 
 KQ3TarnixDsp::KQ3TarnixDsp (const void* /* owner: the processor; the engine needs nothing of it */)
-    : upsamplingDelay (new RingBufferSet()),
-      downsamplingDelay (new RingBufferSet()),
-      dryDelay (new RingBufferSet())
+    : upsamplingDelay (new RingBufferSet()), downsamplingDelay (new RingBufferSet()), dryDelay (new RingBufferSet())
 {
     latency = fixedLatency;
     resetParameterState();
@@ -82,10 +80,8 @@ void KQ3TarnixDsp::prepare (double newSampleRate, int newBlockSize, int newNumIn
 {
     // Exact on purpose (a NaN rate never compares equal); a changed configuration also
     // returns the parameter state to its start values, which the processor then resends.
-    const bool changed = ! (newSampleRate == sampleRate)
-        || newNumInputChannels != numInputChannels.load (relaxed)
-        || newNumOutputChannels != numOutputChannels.load (relaxed)
-        || newBlockSize != blockSize;
+    const bool changed = ! (newSampleRate == sampleRate) || newNumInputChannels != numInputChannels.load (relaxed)
+        || newNumOutputChannels != numOutputChannels.load (relaxed) || newBlockSize != blockSize;
     if (changed)
     {
         blockSize = newBlockSize;

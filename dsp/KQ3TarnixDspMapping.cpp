@@ -12,7 +12,9 @@ namespace VTA
 namespace
 {
     constexpr int taperPoints = 11;
-    constexpr double taperTable[taperPoints] = { 0.0, 0.011, 0.035, 0.068, 0.101, 0.143, 0.258, 0.479, 0.703, 0.909, 1.0 };
+    constexpr double taperTable[taperPoints] = {
+        0.0, 0.011, 0.035, 0.068, 0.101, 0.143, 0.258, 0.479, 0.703, 0.909, 1.0
+    };
     constexpr double maxTaperPosition = taperPoints - 1;
 
     // Gain: a +-7 V control swing through 2 k / 33 k, scaled into the gain exponent.
@@ -82,18 +84,10 @@ void KQ3TarnixDsp::setParameter (int slot, float value)
             powerOn.store (value > switchThreshold, std::memory_order_relaxed);
             targets[power] = switchTarget (value);
             break;
-        case limitSlot:
-            targets[limit] = switchTarget (value);
-            break;
-        case linkSlot:
-            targets[link] = switchTarget (value);
-            break;
-        case gainSlot:
-            targets[gain] = (gainSwing * v - gainOffset) * gainResistor * gainSense / gainDivisor;
-            break;
-        case ratioSlot:
-            targets[ratio] = (ratioPot * taper (position (1.0 - v)) + ratioSeries) / ratioTotal;
-            break;
+        case limitSlot: targets[limit] = switchTarget (value); break;
+        case linkSlot: targets[link] = switchTarget (value); break;
+        case gainSlot: targets[gain] = (gainSwing * v - gainOffset) * gainResistor * gainSense / gainDivisor; break;
+        case ratioSlot: targets[ratio] = (ratioPot * taper (position (1.0 - v)) + ratioSeries) / ratioTotal; break;
         case attackSlot:
             attackValue = value;
             updateTimeCoefficients();
@@ -108,11 +102,8 @@ void KQ3TarnixDsp::setParameter (int slot, float value)
             targets[output] = (outputPot / ((outputPot - r) + outputSeries) + 1.0) * (r / (outputShunt + r));
             break;
         }
-        case extScSlot:
-            targets[extSc] = switchTarget (value);
-            break;
-        default:
-            break;
+        case extScSlot: targets[extSc] = switchTarget (value); break;
+        default: break;
     }
 }
 
@@ -120,7 +111,8 @@ void KQ3TarnixDsp::updateTimeCoefficients() noexcept
 {
     const double rate = oversampling * sampleRate;
 
-    const double releaseTau = (static_cast<double> (releaseValue) * releaseResistorSpan + releaseResistorMin) * releaseCapacitor;
+    const double releaseTau =
+        (static_cast<double> (releaseValue) * releaseResistorSpan + releaseResistorMin) * releaseCapacitor;
     releaseCoeff = onePole (releaseTau, rate);
     releaseCouplingCoeff = onePole (couplingResistor * releaseCapacitor, rate);
 

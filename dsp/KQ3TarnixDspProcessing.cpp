@@ -307,7 +307,10 @@ void KQ3TarnixDsp::upsampleRun (int numUpsampled, int count) noexcept
     // scaled input and the 32 before it.
     for (int i = 0; i < numUpsampled; ++i)
     {
-        double* const out[maxPhases] = { run.upsampled[i][0], run.upsampled[i][1], run.upsampled[i][2], run.upsampled[i][3] };
+        double* const out[maxPhases] = { run.upsampled[i][0],
+                                         run.upsampled[i][1],
+                                         run.upsampled[i][2],
+                                         run.upsampled[i][3] };
         SimdKernels::upsample (simdPath, oversampling, upsamplingFir, run.input[i], out, count);
     }
 }
@@ -390,10 +393,13 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
                     // x = ((b - a) extSc + a) * g
                     const double x = selected[c][p][k] * gainCell[c];
                     const double r = ratioK * control[c];
-                    const double q = ((rectifierSlope * larger (x, 0.0) - r) + (x - r)) * detectorGain + (detectorBias - r) * biasScale;
+                    const double q = ((rectifierSlope * larger (x, 0.0) - r) + (x - r)) * detectorGain
+                        + (detectorBias - r) * biasScale;
                     const double t = ((r - q) - kneeOffset) * kneeSharpness;
                     // i = ln(exp(t) + 1) * scale
-                    const double current = t < softplusCutoff ? 0.0 : ChainKernels::softplus (ChainKernels::Vec2 { t, t })[0] * detectorCurrentScale;
+                    const double current = t < softplusCutoff
+                        ? 0.0
+                        : ChainKernels::softplus (ChainKernels::Vec2 { t, t })[0] * detectorCurrentScale;
 
                     const double s1 = release[c];
                     const double s2 = control[c];
@@ -410,7 +416,8 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
                 {
                     const double a = run.upsampled[c][p][k];
                     // g = exp(((mean - v) link + v) * gainExponentScale)
-                    const double g = ChainKernels::exp (ChainKernels::Vec2 { ((mean - v[c]) * linkK + v[c]) * gainScale, 0.0 })[0];
+                    const double g =
+                        ChainKernels::exp (ChainKernels::Vec2 { ((mean - v[c]) * linkK + v[c]) * gainScale, 0.0 })[0];
                     gainCell[c] = g;
                     const double o = ((g * a - a) * limitK + a) * outputK;
                     run.wet[c][p][downHistory + k] = firstOrder (lowPassB0, lowPassB1, lowPassA1, lowPass[c], o);
@@ -432,12 +439,32 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
     }
 }
 
-void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[maxPhases], double* values, bool settled, double* release, double* control, double* gainCell, double* lowPass, int count) noexcept
+void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[maxPhases], double* values, bool settled,
+                                double* release, double* control, double* gainCell, double* lowPass, int count) noexcept
 {
-    const DetectorChain::Settings settings { rectifierSlope, detectorGain, biasScale, detectorBias, detectorCurrentScale, kneeSharpness, kneeOffset,
-                                             releaseCoeff, releaseCouplingCoeff, attackCoeff, attackCouplingCoeff, controlScale,
-                                             gainExponentScale.load (std::memory_order_relaxed), stateFloor, lowPassB0, lowPassB1, lowPassA1,
-                                             curveCoefficients, curveInputMin, curveInputMax, 1.0 / n, smoothingCoeff, targets };
+    const DetectorChain::Settings settings { rectifierSlope,
+                                             detectorGain,
+                                             biasScale,
+                                             detectorBias,
+                                             detectorCurrentScale,
+                                             kneeSharpness,
+                                             kneeOffset,
+                                             releaseCoeff,
+                                             releaseCouplingCoeff,
+                                             attackCoeff,
+                                             attackCouplingCoeff,
+                                             controlScale,
+                                             gainExponentScale.load (std::memory_order_relaxed),
+                                             stateFloor,
+                                             lowPassB0,
+                                             lowPassB1,
+                                             lowPassA1,
+                                             curveCoefficients,
+                                             curveInputMin,
+                                             curveInputMax,
+                                             1.0 / n,
+                                             smoothingCoeff,
+                                             targets };
     DetectorChain::State state {};
     DetectorChain::Signals signals {};
     for (int c = 0; c < n; ++c)
@@ -471,7 +498,12 @@ void KQ3TarnixDsp::shapeRun (int n, int count) noexcept
     // two channels take it inside their vector loop, whose kernels leave the room.
     for (int c = 0; c < n; ++c)
         for (int p = 0; p < oversampling; ++p)
-            SimdKernels::outputCurve (simdPath, curveCoefficients, curveInputMin, curveInputMax, run.wet[c][p] + downHistory, count);
+            SimdKernels::outputCurve (simdPath,
+                                      curveCoefficients,
+                                      curveInputMin,
+                                      curveInputMax,
+                                      run.wet[c][p] + downHistory,
+                                      count);
 }
 
 template <int fixedChannels, typename Sample>

@@ -6,10 +6,7 @@
 namespace VTA
 {
 
-RingBufferSet::~RingBufferSet()
-{
-    destroyChain();
-}
+RingBufferSet::~RingBufferSet() { destroyChain(); }
 
 RingBufferSet* RingBufferSet::renew (int32_t newNumChannels, int32_t newLength)
 {

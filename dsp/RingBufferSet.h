@@ -57,17 +57,11 @@ public:
     }
 
     // The value pushed exactly L pushes ago, i.e. the one the next push overwrites.
-    double delayed (int32_t channel) const noexcept
-    {
-        return buffers[channel][writePositions[channel] + length];
-    }
+    double delayed (int32_t channel) const noexcept { return buffers[channel][writePositions[channel] + length]; }
 
     // The run of the last L values: entry k = 0 is the oldest (pushed L pushes ago),
     // entry k >= 1 the value pushed k pushes ago. run(c)[L - k] is entry k.
-    const double* run (int32_t channel) const noexcept
-    {
-        return buffers[channel] + writePositions[channel];
-    }
+    const double* run (int32_t channel) const noexcept { return buffers[channel] + writePositions[channel]; }
 
     // Zeros every line and write position; keeps the storage.
     void clear() noexcept;

@@ -24,7 +24,8 @@ namespace SimdKernels
 
         // Phases times vectors of host samples make the chains; every phase shares the loads.
         template <typename Vec, int phases, int vectors>
-        inline __attribute__ ((always_inline)) void upsampleBlock (const double* taps, const double* x, double* const* out, int k0) noexcept
+        inline __attribute__ ((always_inline)) void upsampleBlock (const double* taps, const double* x,
+                                                                   double* const* out, int k0) noexcept
         {
             constexpr int lanes = sizeof (Vec) / sizeof (double);
             Vec acc[phases][vectors];
@@ -41,8 +42,7 @@ namespace SimdKernels
                     // Held in a register: left to itself, the compiler loads it again
                     // for every phase.
                     if constexpr (phases > 1)
-                        asm(""
-                            : "+x"(in[v]));
+                        asm("" : "+x"(in[v]));
 #endif
                 }
                 for (int p = 0; p < phases; ++p)
@@ -60,7 +60,8 @@ namespace SimdKernels
         // Whole blocks of the given size from k0 on, then what is left in smaller ones; the
         // last vector may reach beyond count, within the run's room.
         template <typename Vec, int phases, int vectors>
-        inline __attribute__ ((always_inline)) void upsampleFrom (const double* taps, const double* x, double* const* out, int k0, int count) noexcept
+        inline __attribute__ ((always_inline)) void upsampleFrom (const double* taps, const double* x,
+                                                                  double* const* out, int k0, int count) noexcept
         {
             constexpr int step = vectors * static_cast<int> (sizeof (Vec) / sizeof (double));
             if constexpr (vectors == 1)
@@ -80,7 +81,8 @@ namespace SimdKernels
         constexpr int upsampleVectors (int phases) { return phases == 1 ? chains : (phases == 2 ? 5 : 3); }
 
         template <typename Vec, int phases>
-        inline __attribute__ ((always_inline)) void upsampleRun (const double* taps, const double* x, double* const* out, int count) noexcept
+        inline __attribute__ ((always_inline)) void upsampleRun (const double* taps, const double* x,
+                                                                 double* const* out, int count) noexcept
         {
             upsampleFrom<Vec, phases, upsampleVectors (phases)> (taps, x, out, 0, count);
         }
@@ -90,7 +92,8 @@ namespace SimdKernels
         // (r < F) is phase F - 1 - r of the host sample 32 - a back, so that every phase's
         // reads are fixed offsets.
         template <typename Vec, int phases, int vectors>
-        inline __attribute__ ((always_inline)) void downsampleBlock (const double* fir, const double* const* wet, double divisor, double* z, int k0) noexcept
+        inline __attribute__ ((always_inline)) void downsampleBlock (const double* fir, const double* const* wet,
+                                                                     double divisor, double* z, int k0) noexcept
         {
             constexpr int lanes = sizeof (Vec) / sizeof (double);
             const double* src[phases];
@@ -112,7 +115,9 @@ namespace SimdKernels
         }
 
         template <typename Vec, int phases, int vectors>
-        inline __attribute__ ((always_inline)) void downsampleFrom (const double* fir, const double* const* wet, double divisor, double* z, int k0, int count) noexcept
+        inline __attribute__ ((always_inline)) void downsampleFrom (const double* fir, const double* const* wet,
+                                                                    double divisor, double* z, int k0,
+                                                                    int count) noexcept
         {
             constexpr int step = vectors * static_cast<int> (sizeof (Vec) / sizeof (double));
             if constexpr (vectors == 1)
@@ -130,7 +135,8 @@ namespace SimdKernels
         // The same sums with the offsets worked out per tap, in blocks of eight vectors: on the
         // baseline path, where the fixed offsets' unrolled code spills its registers.
         template <typename Vec, int phases>
-        inline __attribute__ ((always_inline)) void downsampleByTap (const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
+        inline __attribute__ ((always_inline)) void downsampleByTap (const double* fir, const double* const* wet,
+                                                                     double divisor, double* z, int count) noexcept
         {
             constexpr int lanes = sizeof (Vec) / sizeof (double);
             constexpr int vectors = 8;
@@ -155,7 +161,8 @@ namespace SimdKernels
         }
 
         template <typename Vec, int phases>
-        inline __attribute__ ((always_inline)) void downsampleRun (const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
+        inline __attribute__ ((always_inline)) void downsampleRun (const double* fir, const double* const* wet,
+                                                                   double divisor, double* z, int count) noexcept
         {
             if constexpr (sizeof (Vec) == sizeof (Vec2))
                 downsampleByTap<Vec, phases> (fir, wet, divisor, z, count);
@@ -165,7 +172,8 @@ namespace SimdKernels
 
         // Lane by lane the same steps, in the same order, as evaluateOutputCurve.
         template <typename Vec>
-        inline __attribute__ ((always_inline)) void outputCurveRun (const double* c, double lower, double upper, double* x, int count) noexcept
+        inline __attribute__ ((always_inline)) void outputCurveRun (const double* c, double lower, double upper,
+                                                                    double* x, int count) noexcept
         {
             constexpr int lanes = sizeof (Vec) / sizeof (double);
             const Vec lo = Vec {} + lower;
@@ -186,7 +194,8 @@ namespace SimdKernels
         struct Upsample
         {
             template <typename Vec>
-            static inline __attribute__ ((always_inline)) void run (int os, const double* taps, const double* x, double* const* out, int count) noexcept
+            static inline __attribute__ ((always_inline)) void run (int os, const double* taps, const double* x,
+                                                                    double* const* out, int count) noexcept
             {
                 if (os == 4)
                     upsampleRun<Vec, 4> (taps, x, out, count);
@@ -200,7 +209,8 @@ namespace SimdKernels
         struct Downsample
         {
             template <typename Vec>
-            static inline __attribute__ ((always_inline)) void run (int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
+            static inline __attribute__ ((always_inline)) void run (int os, const double* fir, const double* const* wet,
+                                                                    double divisor, double* z, int count) noexcept
             {
                 if (os == 4)
                     downsampleRun<Vec, 4> (fir, wet, divisor, z, count);
@@ -214,7 +224,8 @@ namespace SimdKernels
         struct OutputCurve
         {
             template <typename Vec>
-            static inline __attribute__ ((always_inline)) void run (const double* c, double lower, double upper, double* x, int count) noexcept
+            static inline __attribute__ ((always_inline)) void run (const double* c, double lower, double upper,
+                                                                    double* x, int count) noexcept
             {
                 outputCurveRun<Vec> (c, lower, upper, x, count);
             }
@@ -243,7 +254,8 @@ namespace SimdKernels
         dispatch<Upsample> (path, os, taps, x, out, count);
     }
 
-    void downsample (SimdPath path, int os, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept
+    void downsample (SimdPath path, int os, const double* fir, const double* const* wet, double divisor, double* z,
+                     int count) noexcept
     {
         dispatch<Downsample> (path, os, fir, wet, divisor, z, count);
     }

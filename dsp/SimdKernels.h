@@ -22,14 +22,16 @@ namespace SimdKernels
     // Up-sampling of one channel: out[p][k] = sum over t = 0..32 of taps[p * 33 + t] *
     // x[32 + k - t], for phases p < oversampling and k < count. x holds the 32 inputs before
     // the run, then the run's own; every out[p] has room for maxRun values.
-    void upsample (SimdPath path, int oversampling, const double* taps, const double* x, double* const* out, int count) noexcept;
+    void upsample (SimdPath path, int oversampling, const double* taps, const double* x, double* const* out,
+                   int count) noexcept;
 
     // Down-sampling of one channel: z[k] = sum over j = 0..32 * oversampling of fir[j] *
     // (the oversampled value pushed j pushes before host sample k; j = 0 the oldest, pushed
     // 32 * oversampling + 1 before), added in order of j, then divided by divisor. wet[p][i]
     // is phase p of host sample i - 33, relative to the run's first sample; z has room for
     // maxRun values.
-    void downsample (SimdPath path, int oversampling, const double* fir, const double* const* wet, double divisor, double* z, int count) noexcept;
+    void downsample (SimdPath path, int oversampling, const double* fir, const double* const* wet, double divisor,
+                     double* z, int count) noexcept;
 
     // The clamped output curve (see evaluateOutputCurve) over x[0 .. count - 1], in place;
     // x has room for maxRun values.

@@ -22,7 +22,8 @@ bool isSupported (SimdPath path) noexcept
 
 SimdPath fastestSimdPath() noexcept
 {
-    return isSupported (SimdPath::avx2Fma) ? SimdPath::avx2Fma : (isSupported (SimdPath::avx2) ? SimdPath::avx2 : SimdPath::baseline);
+    return isSupported (SimdPath::avx2Fma) ? SimdPath::avx2Fma
+                                           : (isSupported (SimdPath::avx2) ? SimdPath::avx2 : SimdPath::baseline);
 }
 
 const char* nameOf (SimdPath path) noexcept

@@ -22,13 +22,12 @@ namespace
 }
 
 About::About()
-    : juce::Component ("About"),
-      versionLabel (juce::String(), juce::String()),
-      background ("AboutBackground")
+    : juce::Component ("About"), versionLabel (juce::String(), juce::String()), background ("AboutBackground")
 {
     setOpaque (true);
 
-    background.setArtwork (juce::ImageCache::getFromMemory (ProductResources::About_png, ProductResources::About_pngSize));
+    background.setArtwork (
+        juce::ImageCache::getFromMemory (ProductResources::About_png, ProductResources::About_pngSize));
     background.addMouseListener (this, true);
     addAndMakeVisible (background);
 
@@ -50,10 +49,7 @@ About::About()
 
 About::~About() = default;
 
-void About::mouseUp (const juce::MouseEvent&)
-{
-    toBack();
-}
+void About::mouseUp (const juce::MouseEvent&) { toBack(); }
 
 void About::paint (juce::Graphics& g)
 {

@@ -11,18 +11,13 @@ namespace
 {
     bool isUnreserved (char c)
     {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+            || c == '_' || c == '~';
     }
 
-    bool isReserved (char c)
-    {
-        return std::string_view (":/?#[]@!$&'()*+,;=").find (c) != std::string_view::npos;
-    }
+    bool isReserved (char c) { return std::string_view (":/?#[]@!$&'()*+,;=").find (c) != std::string_view::npos; }
 
-    bool isHexDigit (char c)
-    {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    }
+    bool isHexDigit (char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
     template <typename Keeps>
     juce::String percentEncoded (const juce::String& text, Keeps keeps)
@@ -66,8 +61,7 @@ juce::String encodedAddress (const juce::String& address)
 juce::String fileAddress (const juce::String& fullPath)
 {
     const auto path = fullPath.replaceCharacter ('\\', '/');
-    const auto* start = path.startsWith ("//") ? "file:" : path.startsWith ("/") ? "file://"
-                                                                                 : "file:///";
+    const auto* start = path.startsWith ("//") ? "file:" : path.startsWith ("/") ? "file://" : "file:///";
 
     return start + percentEncoded (path, [] (const std::string& bytes, size_t i) {
                const auto c = bytes[i];

@@ -35,18 +35,15 @@ namespace
 }
 
 BaseEditor::BaseEditor (BaseProcessor& processorToUse)
-    : juce::AudioProcessorEditor (processorToUse),
-      baseProcessor (processorToUse),
-      menu (*this),
-      settingsButton (juce::Image(), juce::Rectangle<int>()),
-      bannerButton (juce::Image(), juce::Rectangle<int>()),
+    : juce::AudioProcessorEditor (processorToUse), baseProcessor (processorToUse), menu (*this),
+      settingsButton (juce::Image(), juce::Rectangle<int>()), bannerButton (juce::Image(), juce::Rectangle<int>()),
       presetManager (processorToUse)
 {
     liveEditors().add (this);
     setOpaque (true);
 
-    const auto picture = juce::ImageCache::getFromMemory (ProductResources::Background_png,
-                                                          ProductResources::Background_pngSize);
+    const auto picture =
+        juce::ImageCache::getFromMemory (ProductResources::Background_png, ProductResources::Background_pngSize);
 
     baseWidth = picture.isValid() ? picture.getWidth() / 2 : 0;
     baseHeight = (picture.isValid() ? picture.getHeight() / 2 : 0) + bottomBarHeight;
@@ -192,19 +189,10 @@ int BaseEditor::getControlParameterIndex (juce::Component& control)
     return -1;
 }
 
-void BaseEditor::settingsButtonClicked()
-{
-    menu.show();
-}
+void BaseEditor::settingsButtonClicked() { menu.show(); }
 
-void BaseEditor::bannerClicked()
-{
-    Links::openHomePage (this);
-}
+void BaseEditor::bannerClicked() { Links::openHomePage (this); }
 
-void BaseEditor::aboutButtonClicked()
-{
-    about.toFront (true);
-}
+void BaseEditor::aboutButtonClicked() { about.toFront (true); }
 
 } // namespace VTA

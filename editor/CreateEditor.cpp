@@ -6,9 +6,6 @@
 namespace VTA
 {
 
-juce::AudioProcessorEditor* KQ3TarnixProcessor::createEditor()
-{
-    return new KQ3TarnixEditor (*this);
-}
+juce::AudioProcessorEditor* KQ3TarnixProcessor::createEditor() { return new KQ3TarnixEditor (*this); }
 
 } // namespace VTA

@@ -57,8 +57,7 @@ namespace
     }
 }
 
-KQ3TarnixEditor::KQ3TarnixEditor (KQ3TarnixProcessor& processorToUse)
-    : BaseEditor (processorToUse)
+KQ3TarnixEditor::KQ3TarnixEditor (KQ3TarnixProcessor& processorToUse) : BaseEditor (processorToUse)
 {
     addButton (makeToggle ("PowerSwitch_png", { 30, 33, 88, 51 }, false, 1), Engine::powerSlot);
     addButton (makeToggle ("ButtonLimit_png", { 157, 30, 40, 40 }, true, 1), Engine::limitSlot);

@@ -16,15 +16,9 @@ namespace
     constexpr const char* manualDownloadFolder = "/files/content/products/orrin_zv-22/";
 }
 
-juce::String homePageAddress()
-{
-    return site;
-}
+juce::String homePageAddress() { return site; }
 
-juce::String accountPageAddress()
-{
-    return juce::String (site) + accountPath;
-}
+juce::String accountPageAddress() { return juce::String (site) + accountPath; }
 
 juce::String manualDownloadAddress()
 {
@@ -50,10 +44,16 @@ Platform systemPlatform()
     // Openers take what they are given as it is: a blank would end the address for some.
 #if JUCE_LINUX || JUCE_BSD
     system.openInBrowser = [] (const juce::URL& url) { return openWithDesktop (encodedAddress (url.toString (true))); };
-    system.openDocument = [] (const juce::File& file) { return file.exists() && openWithDesktop (fileAddress (file.getFullPathName())); };
+    system.openDocument = [] (const juce::File& file) {
+        return file.exists() && openWithDesktop (fileAddress (file.getFullPathName()));
+    };
 #else
-    system.openInBrowser = [] (const juce::URL& url) { return juce::Process::openDocument (encodedAddress (url.toString (true)), {}); };
-    system.openDocument = [] (const juce::File& file) { return juce::Process::openDocument (fileAddress (file.getFullPathName()), {}); };
+    system.openInBrowser = [] (const juce::URL& url) {
+        return juce::Process::openDocument (encodedAddress (url.toString (true)), {});
+    };
+    system.openDocument = [] (const juce::File& file) {
+        return juce::Process::openDocument (fileAddress (file.getFullPathName()), {});
+    };
 #endif
 
     system.programFilesFolder = [] { return juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory); };
@@ -77,15 +77,9 @@ namespace
     }
 }
 
-void openHomePage (juce::Component* owner)
-{
-    openInBrowser (owner, homePageAddress());
-}
+void openHomePage (juce::Component* owner) { openInBrowser (owner, homePageAddress()); }
 
-void openAccountPage (juce::Component* owner)
-{
-    openInBrowser (owner, accountPageAddress());
-}
+void openAccountPage (juce::Component* owner) { openInBrowser (owner, accountPageAddress()); }
 
 void openManual (juce::Component* owner)
 {
@@ -101,7 +95,14 @@ void showAddress (juce::Component* owner, const juce::String& address)
 {
     // Made as JUCE makes its message boxes here, with a field added: a box's text cannot be copied.
     auto& look = owner != nullptr ? owner->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
-    std::unique_ptr<juce::AlertWindow> box (look.createAlertWindow (ProductInfo::pluginName, addressBoxMessage, "OK", {}, {}, juce::MessageBoxIconType::WarningIcon, 1, owner));
+    std::unique_ptr<juce::AlertWindow> box (look.createAlertWindow (ProductInfo::pluginName,
+                                                                    addressBoxMessage,
+                                                                    "OK",
+                                                                    {},
+                                                                    {},
+                                                                    juce::MessageBoxIconType::WarningIcon,
+                                                                    1,
+                                                                    owner));
 
     // A field of the box's own would be as wide as the message; this one is as wide as the
     // address, so that all of it shows (the box grows with it, up to its limit on the screen).
@@ -114,7 +115,8 @@ void showAddress (juce::Component* owner, const juce::String& address)
     field->setCaretPosition (0);
 
     const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto* display = owner != nullptr ? displays.getDisplayForRect (owner->getScreenBounds()) : displays.getPrimaryDisplay();
+    const auto* display =
+        owner != nullptr ? displays.getDisplayForRect (owner->getScreenBounds()) : displays.getPrimaryDisplay();
     const auto screenWidth = display != nullptr ? display->userArea.getWidth() : 1024;
     constexpr int textMargin = 16;
     const auto textWidth = juce::roundToInt (field->getFont().getStringWidthFloat (address)) + textMargin;
@@ -124,7 +126,10 @@ void showAddress (juce::Component* owner, const juce::String& address)
     box->addCustomComponent (field.get());
 
     // The box does not own what it is given; what it calls when it closes goes after it.
-    box->enterModalState (true, juce::ModalCallbackFunction::create ([kept = std::shared_ptr<juce::TextEditor> (std::move (field))] (int) {}), true);
+    box->enterModalState (
+        true,
+        juce::ModalCallbackFunction::create ([kept = std::shared_ptr<juce::TextEditor> (std::move (field))] (int) {}),
+        true);
     box.release(); // deleted when dismissed
 }
 

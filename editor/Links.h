@@ -48,7 +48,8 @@ void openManual (juce::Component* owner);
 void showAddress (juce::Component* owner, const juce::String& address);
 
 // The box's texts.
-inline constexpr const char* addressBoxMessage = "No program to open this address was found. Copy it from here into your browser:";
+inline constexpr const char* addressBoxMessage =
+    "No program to open this address was found. Copy it from here into your browser:";
 inline constexpr const char* addressFieldId = "address";
 
 } // namespace VTA::Links

@@ -24,21 +24,14 @@ namespace
     };
 
     constexpr GuiSize guiSizes[] = {
-        { Menu::extraSmallId, "xs", 0.8f },
-        { Menu::smallId, "s", 0.9f },
-        { Menu::mediumSizeId, "m", 1.0f },
-        { Menu::largeId, "l", 1.1f },
-        { Menu::extraLargeId, "xl", 1.5f },
-        { Menu::doubleSizeId, "xxl", 2.0f },
+        { Menu::extraSmallId, "xs", 0.8f }, { Menu::smallId, "s", 0.9f },       { Menu::mediumSizeId, "m", 1.0f },
+        { Menu::largeId, "l", 1.1f },       { Menu::extraLargeId, "xl", 1.5f }, { Menu::doubleSizeId, "xxl", 2.0f },
     };
 }
 
 Menu::Menu (BaseEditor& owner)
-    : editor (&owner),
-      settings (std::make_unique<juce::DynamicObject>()),
-      settingsFile (defaultSettingsPath())
-{
-}
+    : editor (&owner), settings (std::make_unique<juce::DynamicObject>()), settingsFile (defaultSettingsPath())
+{}
 
 Menu::~Menu() = default;
 
@@ -86,10 +79,7 @@ std::function<void (int)> Menu::createCompletion() const
     };
 }
 
-void Menu::show()
-{
-    createPopupMenu().showMenuAsync (juce::PopupMenu::Options(), createCompletion());
-}
+void Menu::show() { createPopupMenu().showMenuAsync (juce::PopupMenu::Options(), createCompletion()); }
 
 void Menu::menuItemChosen (int id)
 {
@@ -118,28 +108,17 @@ void Menu::menuItemChosen (int id)
             saveSettings();
             break;
 
-        case aboutId:
-            editor->about.toFront (true);
-            break;
+        case aboutId: editor->about.toFront (true); break;
 
-        case checkForUpdatesId:
-            Links::openAccountPage (editor);
-            break;
+        case checkForUpdatesId: Links::openAccountPage (editor); break;
 
-        case openManualId:
-            Links::openManual (editor);
-            break;
+        case openManualId: Links::openManual (editor); break;
 
-        case infoId:
-            showPluginInfo (*editor, editor->baseProcessor);
-            break;
+        case infoId: showPluginInfo (*editor, editor->baseProcessor); break;
 
-        case savePresetId:
-            savePreset();
-            break;
+        case savePresetId: savePreset(); break;
 
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -168,10 +147,8 @@ void Menu::setKnobSensitivity (int id)
 {
     knobSensitivity = id;
 
-    const auto pixels = id == lowId ? lowDragPixels : id == mediumId ? mediumDragPixels
-                                                                     : normalDragPixels;
-    const auto* text = id == lowId ? "low" : id == mediumId ? "medium"
-                                                            : "normal";
+    const auto pixels = id == lowId ? lowDragPixels : id == mediumId ? mediumDragPixels : normalDragPixels;
+    const auto* text = id == lowId ? "low" : id == mediumId ? "medium" : "normal";
 
     for (auto* knob : editor->knobs)
         knob->setMouseDragSensitivity (pixels);
@@ -203,9 +180,6 @@ void Menu::setGuiSize (int id)
     settings->setProperty ("gui_size", juce::String (text));
 }
 
-void Menu::savePreset()
-{
-    PresetExport::launch (*editor);
-}
+void Menu::savePreset() { PresetExport::launch (*editor); }
 
 } // namespace VTA

@@ -53,8 +53,7 @@ void Menu::loadSettings()
     setKnobMode (mode == "circular" ? circularId : linearId);
 
     const auto sensitivity = parsed.getProperty ("knob_sensitivity", "normal").toString();
-    setKnobSensitivity (sensitivity == "low" ? lowId : sensitivity == "medium" ? mediumId
-                                                                               : normalId);
+    setKnobSensitivity (sensitivity == "low" ? lowId : sensitivity == "medium" ? mediumId : normalId);
 
     const auto size = parsed.getProperty ("gui_size", "m").toString();
     setGuiSize (size == "xxl"      ? doubleSizeId

@@ -33,16 +33,13 @@ juce::String pluginInfoText (const BaseProcessor& processor)
     const double sampleRate = processor.preparedSampleRate.load();
 
     juce::String text;
-    text << "Plugin: " << ProductInfo::pluginName
-         << "\nVersion: " << ProductInfo::version
-         << " BUILD " << ProductInfo::buildNumber
+    text << "Plugin: " << ProductInfo::pluginName << "\nVersion: " << ProductInfo::version << " BUILD "
+         << ProductInfo::buildNumber
          << "\nFormat: " << juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType)
-         << "\n\nOS: " << juce::SystemStats::getOperatingSystemName()
-         << " (" << juce::SystemStats::getCpuModel().trim()
+         << "\n\nOS: " << juce::SystemStats::getOperatingSystemName() << " (" << juce::SystemStats::getCpuModel().trim()
          << " " << juce::SystemStats::getCpuVendor() << ")"
-         << "\n\nHost: " << juce::PluginHostType().getHostDescription()
-         << "\n\nChannel Config: " << numInputs << "-" << numOutputs
-         << "\nBlocksize: " << blockSize << " Samples"
+         << "\n\nHost: " << juce::PluginHostType().getHostDescription() << "\n\nChannel Config: " << numInputs << "-"
+         << numOutputs << "\nBlocksize: " << blockSize << " Samples"
          << "\nSamplerate: " << wholeHertz (sampleRate) << " Hz";
     return text;
 }

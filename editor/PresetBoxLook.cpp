@@ -12,10 +12,7 @@ namespace
     constexpr float smallestFontHeight = 9.0f;
     constexpr int labelPadding = 4;
 
-    juce::BorderSize<int> labelBorder()
-    {
-        return { 1, labelPadding, 1, labelPadding };
-    }
+    juce::BorderSize<int> labelBorder() { return { 1, labelPadding, 1, labelPadding }; }
 
     juce::Rectangle<int> labelBounds (const juce::ComboBox& box)
     {
@@ -41,8 +38,8 @@ PresetBoxLook::PresetBoxLook()
     setColour (juce::PopupMenu::headerTextColourId, Colour (textColour));
 }
 
-void PresetBoxLook::drawComboBox (juce::Graphics& g, int width, int height, bool,
-                                  int, int, int, int, juce::ComboBox& box)
+void PresetBoxLook::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
+                                  juce::ComboBox& box)
 {
     const auto bounds = juce::Rectangle<int> (width, height).toFloat();
 
@@ -55,8 +52,8 @@ void PresetBoxLook::drawComboBox (juce::Graphics& g, int width, int height, bool
                         : box.findColour (juce::ComboBox::outlineColourId));
     g.drawRoundedRectangle (bounds.reduced (0.5f), cornerSize, 1.0f);
 
-    const auto zone = juce::Rectangle<float> ((float) (width - arrowZoneWidth), 0.0f,
-                                              (float) arrowZoneWidth, (float) height);
+    const auto zone =
+        juce::Rectangle<float> ((float) (width - arrowZoneWidth), 0.0f, (float) arrowZoneWidth, (float) height);
     const auto cx = zone.getCentreX() - 1.0f, cy = zone.getCentreY();
 
     juce::Path arrow;
@@ -111,10 +108,7 @@ void PresetBoxLook::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce
     g.drawFittedText (box.getTextWhenNothingSelected(), area, label.getJustificationType(), 1, 1.0f);
 }
 
-juce::Font PresetBoxLook::getPopupMenuFont()
-{
-    return juce::Font (fontHeight);
-}
+juce::Font PresetBoxLook::getPopupMenuFont() { return juce::Font (fontHeight); }
 
 void PresetBoxLook::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {

@@ -67,7 +67,8 @@ juce::File startFolder()
 juce::String proposedFileName (BaseProcessor& processor)
 {
     const auto inForce = processor.programInForce.load();
-    auto name = inForce >= 0 && inForce < processor.getNumPrograms() ? processor.getProgramName (inForce) : juce::String();
+    auto name =
+        inForce >= 0 && inForce < processor.getNumPrograms() ? processor.getProgramName (inForce) : juce::String();
 
     if (name.isEmpty())
         name = juce::String (ProductInfo::pluginName) + " preset";
@@ -109,7 +110,8 @@ void complete (juce::Component::SafePointer<BaseEditor> editor, const juce::File
 
 void launch (BaseEditor& editor)
 {
-    juce::ReferenceCountedObjectPtr<HeldChooser> held (new HeldChooser (startFolder().getChildFile (proposedFileName (editor.baseProcessor))));
+    juce::ReferenceCountedObjectPtr<HeldChooser> held (
+        new HeldChooser (startFolder().getChildFile (proposedFileName (editor.baseProcessor))));
 
     // Takes the place of the last one, which has long finished: the dialog is modal.
     editor.getProperties().set (chooserProperty, juce::var (held.get()));

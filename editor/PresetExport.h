@@ -38,8 +38,7 @@ namespace PresetExport
     // The dialog's settings.
     inline constexpr const char* dialogTitle = "Save Preset...";
     inline constexpr const char* filePattern = "*.h";
-    inline constexpr int dialogFlags = juce::FileBrowserComponent::saveMode
-        | juce::FileBrowserComponent::canSelectFiles
+    inline constexpr int dialogFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
         | juce::FileBrowserComponent::warnAboutOverwriting;
 }
 

@@ -26,9 +26,7 @@ namespace
     };
 }
 
-PresetManager::PresetManager (BaseProcessor& processorToUse)
-    : processor (processorToUse),
-      comboBox (juce::String())
+PresetManager::PresetManager (BaseProcessor& processorToUse) : processor (processorToUse), comboBox (juce::String())
 {
     comboBox.setLookAndFeel (&look);
     comboBox.setTextWhenNothingSelected ("No preset Selected");
@@ -67,10 +65,7 @@ PresetManager::~PresetManager()
     comboBox.setLookAndFeel (nullptr);
 }
 
-void PresetManager::resized()
-{
-    comboBox.setBounds (getLocalBounds());
-}
+void PresetManager::resized() { comboBox.setBounds (getLocalBounds()); }
 
 void PresetManager::presetSelected()
 {

@@ -80,7 +80,8 @@ public:
             }
 
             for (int o = 0; o < numOutputs; ++o)
-                pieceOutputs[o] = ownsItsBuffer (inputs, outputs, o) ? outputs[o] + done : scratchOf<Sample> (numInputs + o);
+                pieceOutputs[o] =
+                    ownsItsBuffer (inputs, outputs, o) ? outputs[o] + done : scratchOf<Sample> (numInputs + o);
 
             processPiece (pieceInputs, pieceOutputs, frames);
 

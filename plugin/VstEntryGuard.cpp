@@ -53,10 +53,12 @@ struct Guard
 // The calls that change what a process call uses (a new layout, the channels the client reads).
 bool changesProcessing (int opcode)
 {
-    return opcode == effSetSampleRate || opcode == effSetBlockSize || opcode == effMainsChanged || opcode == effSetSpeakerArrangement;
+    return opcode == effSetSampleRate || opcode == effSetBlockSize || opcode == effMainsChanged
+        || opcode == effSetSpeakerArrangement;
 }
 
-VstIntPtr dispatchWhileClosed (AEffect* effect, Guard& guard, int opcode, int index, VstIntPtr value, void* ptr, float opt)
+VstIntPtr dispatchWhileClosed (AEffect* effect, Guard& guard, int opcode, int index, VstIntPtr value, void* ptr,
+                               float opt)
 {
     guard.gate.close();
     const auto result = guard.dispatcher (&guard.clientView, opcode, index, value, ptr, opt);
@@ -103,9 +105,7 @@ VstIntPtr dispatch (AEffect* effect, int opcode, int index, VstIntPtr value, voi
 
             break;
 
-        case effEditClose:
-            guard->editorOpen = false;
-            break;
+        case effEditClose: guard->editorOpen = false; break;
 
         default:
             if (changesProcessing (opcode))
@@ -144,12 +144,17 @@ void process (AEffect* effect, Sample** inputs, Sample** outputs, int numSamples
         return;
     }
 
-    const auto processed = ! guard.suspended && guard.pieces.process (inputs, outputs, numSamples, [&guard] (Sample** pieceInputs, Sample** pieceOutputs, int frames) {
-        if constexpr (std::is_same_v<Sample, float>)
-            guard.processReplacing (&guard.clientView, pieceInputs, pieceOutputs, frames);
-        else
-            guard.processDoubleReplacing (&guard.clientView, pieceInputs, pieceOutputs, frames);
-    });
+    const auto processed = ! guard.suspended
+        && guard.pieces.process (
+            inputs,
+            outputs,
+            numSamples,
+            [&guard] (Sample** pieceInputs, Sample** pieceOutputs, int frames) {
+                if constexpr (std::is_same_v<Sample, float>)
+                    guard.processReplacing (&guard.clientView, pieceInputs, pieceOutputs, frames);
+                else
+                    guard.processDoubleReplacing (&guard.clientView, pieceInputs, pieceOutputs, frames);
+            });
 
     if (! processed)
         silence (guard, outputs, numSamples);

@@ -19,11 +19,7 @@ namespace
     constexpr double fallbackSampleRate = 44100.0;
 }
 
-BaseProcessor::BaseProcessor (const BusesProperties& buses)
-    : juce::AudioProcessor (buses),
-      apvts (*this, nullptr)
-{
-}
+BaseProcessor::BaseProcessor (const BusesProperties& buses) : juce::AudioProcessor (buses), apvts (*this, nullptr) {}
 
 BaseProcessor::~BaseProcessor() = default;
 
@@ -56,10 +52,8 @@ void BaseProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamples
     // The engine compares its configuration exactly and runs its whole set-up (which returns
     // its parameters to their start values) on any difference and after a set-up that failed;
     // then every parameter goes to it again. Only its first set-up matches what was sent.
-    const bool engineSetUpRuns = ! engineReady.load (std::memory_order_relaxed)
-        || engineRate != engineSampleRate
-        || maximumExpectedSamplesPerBlock != preparedBlockSize.load()
-        || numInputs != preparedNumInputs.load()
+    const bool engineSetUpRuns = ! engineReady.load (std::memory_order_relaxed) || engineRate != engineSampleRate
+        || maximumExpectedSamplesPerBlock != preparedBlockSize.load() || numInputs != preparedNumInputs.load()
         || numOutputs != preparedNumOutputs.load();
 
     if (engineSetUpRuns && enginePreparedBefore)
@@ -181,10 +175,22 @@ void BaseProcessor::processBlockBypassedWithEngine (juce::AudioBuffer<Sample>& b
         buffer.clear (channel, 0, buffer.getNumSamples());
 }
 
-void BaseProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { processBlockWithEngine (buffer); }
-void BaseProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) { processBlockWithEngine (buffer); }
-void BaseProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { processBlockBypassedWithEngine (buffer); }
-void BaseProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) { processBlockBypassedWithEngine (buffer); }
+void BaseProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processBlockWithEngine (buffer);
+}
+void BaseProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processBlockWithEngine (buffer);
+}
+void BaseProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processBlockBypassedWithEngine (buffer);
+}
+void BaseProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processBlockBypassedWithEngine (buffer);
+}
 
 bool BaseProcessor::supportsDoublePrecisionProcessing() const { return true; }
 double BaseProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -192,10 +198,7 @@ bool BaseProcessor::acceptsMidi() const { return false; }
 bool BaseProcessor::producesMidi() const { return false; }
 bool BaseProcessor::hasEditor() const { return true; }
 
-juce::AudioProcessorEditor* BaseProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
+juce::AudioProcessorEditor* BaseProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
 
 bool BaseProcessor::mainBusesEnabled (const BusesLayout& layouts)
 {

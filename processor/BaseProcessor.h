@@ -58,8 +58,8 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     // juce::VSTCallbackHandler: the VST 2 host's callback, kept for the editor's questions.
-    juce::pointer_sized_int handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value,
-                                                           void* ptr, float opt) override;
+    juce::pointer_sized_int handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value, void* ptr,
+                                                           float opt) override;
     void handleVstHostCallbackAvailable (std::function<VstHostCallbackType>&& callback) override;
 
     // Whether the host resizes the editor's window when asked (canDo "sizeWindow"); outside a
@@ -71,8 +71,8 @@ public:
     void syncParameters();
 
     // Parameter registration, used by createParameters.
-    void addFloatParameter (int slot, const juce::String& id, float defaultValue,
-                            StringFromValue stringFromValue, ValueFromString valueFromString, bool isMeta);
+    void addFloatParameter (int slot, const juce::String& id, float defaultValue, StringFromValue stringFromValue,
+                            ValueFromString valueFromString, bool isMeta);
     void addChoiceParameter (int slot, const juce::String& id, int defaultIndex);
     void addOutputParameter (int slot, const juce::String& id, juce::AudioProcessorParameter::Category category);
 

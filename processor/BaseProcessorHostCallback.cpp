@@ -9,7 +9,8 @@ namespace
     constexpr juce::int32 hostCanDoOpcode = 37; // audioMasterCanDo
 }
 
-juce::pointer_sized_int BaseProcessor::handleVstManufacturerSpecific (juce::int32, juce::pointer_sized_int, void*, float)
+juce::pointer_sized_int BaseProcessor::handleVstManufacturerSpecific (juce::int32, juce::pointer_sized_int, void*,
+                                                                      float)
 {
     return 0;
 }

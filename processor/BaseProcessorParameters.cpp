@@ -30,8 +30,7 @@ const juce::StringArray& BaseProcessor::offOnChoices()
 }
 
 void BaseProcessor::addFloatParameter (int slot, const juce::String& id, float defaultValue,
-                                       StringFromValue stringFromValue, ValueFromString valueFromString,
-                                       bool isMeta)
+                                       StringFromValue stringFromValue, ValueFromString valueFromString, bool isMeta)
 {
     if (! isValidSlot (slot))
         return;
@@ -41,8 +40,12 @@ void BaseProcessor::addFloatParameter (int slot, const juce::String& id, float d
                           .withValueFromStringFunction (std::move (valueFromString))
                           .withMeta (isMeta);
 
-    apvts.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { id, parameterVersionHint }, id, unitRange, defaultValue, attributes));
+    apvts.createAndAddParameter (
+        std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, parameterVersionHint },
+                                                     id,
+                                                     unitRange,
+                                                     defaultValue,
+                                                     attributes));
 
     // A repeated id leaves the first parameter in place; this slot then follows it.
     inputValues[slot] = apvts.getRawParameterValue (id);
@@ -56,9 +59,12 @@ void BaseProcessor::addChoiceParameter (int slot, const juce::String& id, int de
     if (! isValidSlot (slot))
         return;
 
-    apvts.createAndAddParameter (std::make_unique<juce::AudioParameterChoice> (
-        juce::ParameterID { id, parameterVersionHint }, id, offOnChoices(), defaultIndex,
-        juce::AudioParameterChoiceAttributes()));
+    apvts.createAndAddParameter (
+        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, parameterVersionHint },
+                                                      id,
+                                                      offOnChoices(),
+                                                      defaultIndex,
+                                                      juce::AudioParameterChoiceAttributes()));
 
     inputValues[slot] = apvts.getRawParameterValue (id);
     lastInputValues[slot] = (float) defaultIndex;
@@ -83,8 +89,12 @@ void BaseProcessor::addOutputParameter (int slot, const juce::String& id,
     // without the host's listeners, so the meter can be written every block and tell the host
     // nothing.
     apvts.createAndAddParameter (std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (
-        juce::ParameterID { id, parameterVersionHint }, id, unitRange, 0.0f,
-        juce::AudioProcessorValueTreeStateParameterAttributes().withCategory (category).withValueFromStringFunction (keepValueUnlessFinite)));
+        juce::ParameterID { id, parameterVersionHint },
+        id,
+        unitRange,
+        0.0f,
+        juce::AudioProcessorValueTreeStateParameterAttributes().withCategory (category).withValueFromStringFunction (
+            keepValueUnlessFinite)));
 
     outputParamIds[slot] = id;
     ++numOutputParams;

@@ -29,7 +29,9 @@ namespace
                 ids.push_back (ranged->paramID);
 
         // The tree's own id table orders by code point.
-        std::sort (ids.begin(), ids.end(), [] (const juce::String& a, const juce::String& b) { return a.compare (b) < 0; });
+        std::sort (ids.begin(), ids.end(), [] (const juce::String& a, const juce::String& b) {
+            return a.compare (b) < 0;
+        });
 
         for (const auto& id : ids)
         {

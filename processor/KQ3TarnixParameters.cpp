@@ -20,7 +20,9 @@ void KQ3TarnixProcessor::createParameters()
     using Engine = KQ3TarnixDsp;
 
     // Host order: the meter, the four switches, the five controls.
-    addOutputParameter (Engine::gainReductionOutput, "Gain Reduction", juce::AudioProcessorParameter::compressorLimiterGainReductionMeter);
+    addOutputParameter (Engine::gainReductionOutput,
+                        "Gain Reduction",
+                        juce::AudioProcessorParameter::compressorLimiterGainReductionMeter);
 
     offOnChoices();
 
@@ -35,7 +37,9 @@ void KQ3TarnixProcessor::createParameters()
     addFloatParameter (Engine::releaseSlot, "Release", 0.5f, releaseValueToText, releaseTextToValue, false);
     addFloatParameter (Engine::outputSlot, "Output", outputDefault, outputValueToText, outputTextToValue, true);
 
-    parameterLink = new ParameterLink (apvts, inputParamIds[Engine::gainSlot], inputParamIds[Engine::outputSlot],
+    parameterLink = new ParameterLink (apvts,
+                                       inputParamIds[Engine::gainSlot],
+                                       inputParamIds[Engine::outputSlot],
                                        ParameterLink::oppositeDelta);
     parameterLink->enabled = false;
 }

@@ -15,8 +15,7 @@ juce::AudioProcessor::BusesProperties KQ3TarnixProcessor::makeBuses()
         .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-KQ3TarnixProcessor::KQ3TarnixProcessor()
-    : BaseProcessor (makeBuses())
+KQ3TarnixProcessor::KQ3TarnixProcessor() : BaseProcessor (makeBuses())
 {
     dspEngine = new KQ3TarnixDsp (this);
     createParameters();
@@ -39,8 +38,8 @@ bool KQ3TarnixProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 
     const auto mainInput = layouts.getMainInputChannelSet();
     const auto mainOutput = layouts.getMainOutputChannelSet();
-    const auto sidechain = layouts.inputBuses.size() > 1 ? layouts.getChannelSet (true, 1)
-                                                         : juce::AudioChannelSet::disabled();
+    const auto sidechain =
+        layouts.inputBuses.size() > 1 ? layouts.getChannelSet (true, 1) : juce::AudioChannelSet::disabled();
 
     const auto sidechainFits = sidechain.size() <= 2;
 
@@ -52,7 +51,4 @@ bool KQ3TarnixProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 
 } // namespace VTA
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new VTA::KQ3TarnixProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new VTA::KQ3TarnixProcessor(); }

@@ -21,8 +21,8 @@ public:
         oppositeDelta = 2
     };
 
-    ParameterLink (juce::AudioProcessorValueTreeState& apvts, const juce::String& firstId,
-                   const juce::String& secondId, Mode mode);
+    ParameterLink (juce::AudioProcessorValueTreeState& apvts, const juce::String& firstId, const juce::String& secondId,
+                   Mode mode);
     ~ParameterLink() override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;

@@ -12,12 +12,12 @@ namespace
 {
     constexpr double gainPoints[] = { -36, -30, -20, -10, -5, -2, 0, 2, 5, 10, 20, 30, 36 };
     constexpr double ratioPoints[] = { 2, 2.5, 3, 5.5, 7, 10, 20, 30, 100 };
-    constexpr double attackPoints[] = { 0.2, 0.44905, 1.19852, 1.69953, 2.05197, 2.83863,
+    constexpr double attackPoints[] = { 0.2,    0.44905, 1.19852,  1.69953,  2.05197, 2.83863,
                                         4.7483, 8.19895, 12.18325, 16.00199, 20 };
-    constexpr double releasePoints[] = { 0.1, 0.17708, 0.20457, 0.33945, 0.63218, 1,
-                                         1.31465, 1.4794, 1.61879, 1.83506, 2 };
-    constexpr double outputPoints[] = { -24, -22.3, -15.3641, -11.2511, -9.3921, -7.3592,
-                                        -3.601, 1.3972, 5.8795, 9.5135, 18 };
+    constexpr double releasePoints[] = { 0.1,     0.17708, 0.20457, 0.33945, 0.63218, 1,
+                                         1.31465, 1.4794,  1.61879, 1.83506, 2 };
+    constexpr double outputPoints[] = { -24,    -22.3,  -15.3641, -11.2511, -9.3921, -7.3592,
+                                        -3.601, 1.3972, 5.8795,   9.5135,   18 };
 
     struct PointTable
     {
@@ -64,8 +64,7 @@ namespace
     // Fixed-point text of x with the given decimals, cut (never rounded) to width characters.
     juce::String fixedText (double x, int decimals, int width)
     {
-        const auto scale = decimals == 1 ? 10.0 : decimals == 2 ? 100.0
-                                                                : 1.0;
+        const auto scale = decimals == 1 ? 10.0 : decimals == 2 ? 100.0 : 1.0;
         const auto n = (int32_t) std::round (scale * x); // half away from zero
 
         auto digits = juce::String (std::llabs ((long long) n));
@@ -73,8 +72,8 @@ namespace
         while (digits.length() <= decimals)
             digits = "0" + digits;
 
-        auto text = digits.substring (0, digits.length() - decimals) + "."
-            + digits.substring (digits.length() - decimals);
+        auto text =
+            digits.substring (0, digits.length() - decimals) + "." + digits.substring (digits.length() - decimals);
 
         if (n < 0)
             text = "-" + text;

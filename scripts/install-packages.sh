@@ -16,7 +16,7 @@ packages=(
     fonts-urw-base35 fonts-adf-universalis
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
-    clang-format
+    clang-format-14
 )
 
 # The posix-thread compilers: the win32-thread ones lack std::mutex, which JUCE needs. Without

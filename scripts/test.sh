@@ -40,11 +40,12 @@ run_suite() {
 }
 
 # Every C++ source of ours keeps the one format of .clang-format (FST's forwarding headers are
-# FST's layout); an unformatted file ends the run before anything builds.
+# FST's layout); an unformatted file ends the run before anything builds. The formatter is pinned to
+# Debian 12's major version: another one lays out the same rules differently.
 echo "== format"
 find "$root"/dsp "$root"/processor "$root"/editor "$root"/plugin "$root"/resources/artgen "$root"/tests "$root"/bench \
     \( -name '*.cpp' -o -name '*.h' \) -not -path "$root/plugin/vst2sdk/*" -print0 \
-    | xargs -0 clang-format --dry-run --Werror
+    | xargs -0 clang-format-14 --dry-run --Werror
 
 run_suite test "$root/build/test"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \

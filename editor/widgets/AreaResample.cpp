@@ -51,7 +51,11 @@ juce::Image resampleArea (const juce::Image& source, juce::Rectangle<int> area, 
         return {};
 
     auto argb = source.convertedToFormat (juce::Image::ARGB);
-    const juce::Image::BitmapData in (argb, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+    const juce::Image::BitmapData in (argb,
+                                      area.getX(),
+                                      area.getY(),
+                                      area.getWidth(),
+                                      area.getHeight(),
                                       juce::Image::BitmapData::readOnly);
 
     const auto across = tapsFor (area.getWidth(), target.getX(), target.getRight());
@@ -100,7 +104,9 @@ juce::Image resampleArea (const juce::Image& source, juce::Rectangle<int> area, 
             // Premultiplied: no colour channel may exceed the alpha after rounding.
             const auto alpha = toByte (sum[0]);
             auto* pixel = reinterpret_cast<juce::PixelARGB*> (out.getPixelPointer (x, y));
-            pixel->setARGB (alpha, std::min (alpha, toByte (sum[1])), std::min (alpha, toByte (sum[2])),
+            pixel->setARGB (alpha,
+                            std::min (alpha, toByte (sum[1])),
+                            std::min (alpha, toByte (sum[2])),
                             std::min (alpha, toByte (sum[3])));
         }
     }

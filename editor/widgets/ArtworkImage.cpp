@@ -25,10 +25,7 @@ namespace
     }
 }
 
-ArtworkImage::ArtworkImage (const juce::String& name)
-    : juce::ImageComponent (name)
-{
-}
+ArtworkImage::ArtworkImage (const juce::String& name) : juce::ImageComponent (name) {}
 
 ArtworkImage::~ArtworkImage() = default;
 

@@ -5,10 +5,8 @@ namespace VTA
 {
 
 ChangedFrameRepaint::ChangedFrameRepaint (juce::Component& owner, Look lookOfOwner)
-    : component (owner),
-      look (std::move (lookOfOwner))
-{
-}
+    : component (owner), look (std::move (lookOfOwner))
+{}
 
 void ChangedFrameRepaint::paint (juce::Graphics& g)
 {
@@ -23,19 +21,10 @@ bool ChangedFrameRepaint::changed() const
     return ! drawn || look() != drawnLook || component.getBounds() != drawnBounds;
 }
 
-bool ChangedFrameRepaint::invalidateAll()
-{
-    return changed();
-}
+bool ChangedFrameRepaint::invalidateAll() { return changed(); }
 
-bool ChangedFrameRepaint::invalidate (const juce::Rectangle<int>&)
-{
-    return changed();
-}
+bool ChangedFrameRepaint::invalidate (const juce::Rectangle<int>&) { return changed(); }
 
-void ChangedFrameRepaint::releaseResources()
-{
-    forget();
-}
+void ChangedFrameRepaint::releaseResources() { forget(); }
 
 } // namespace VTA

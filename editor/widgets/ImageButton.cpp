@@ -6,8 +6,7 @@
 namespace VTA
 {
 
-ImageButton::ImageButton (juce::Image image, juce::Rectangle<int> bounds)
-    : juce::Button ("ImageButton")
+ImageButton::ImageButton (juce::Image image, juce::Rectangle<int> bounds) : juce::Button ("ImageButton")
 {
     setBounds (bounds);
     setImage (std::move (image), 1);

@@ -7,8 +7,7 @@ namespace VTA
 {
 
 ImageMeter::ImageMeter (const juce::String& imageName, int frames, juce::Rectangle<int> bounds)
-    : Meter (bounds),
-      numFrames (juce::jmax (1, frames))
+    : Meter (bounds), numFrames (juce::jmax (1, frames))
 {
     filmStrip = loadProductStrip (imageName);
 

@@ -64,15 +64,23 @@ int Knob::currentFrame() const
 
 void Knob::paint (juce::Graphics& g)
 {
-    drawn.draw (g, *this, filmStrip, { column * frameWidth, currentFrame() * frameHeight, frameWidth, frameHeight },
+    drawn.draw (g,
+                *this,
+                filmStrip,
+                { column * frameWidth, currentFrame() * frameHeight, frameWidth, frameHeight },
                 { initialBounds.getWidth(), initialBounds.getHeight() });
 
     if (caption.isNotEmpty() && captionFont != nullptr)
     {
         g.setFont (*captionFont);
         g.setColour (captionColour);
-        g.drawText (caption, captionX, captionY, initialBounds.getWidth(), initialBounds.getHeight(),
-                    juce::Justification::centred, false);
+        g.drawText (caption,
+                    captionX,
+                    captionY,
+                    initialBounds.getWidth(),
+                    initialBounds.getHeight(),
+                    juce::Justification::centred,
+                    false);
     }
 }
 

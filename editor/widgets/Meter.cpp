@@ -8,10 +8,7 @@
 namespace VTA
 {
 
-Meter::Meter (juce::Rectangle<int> bounds)
-{
-    setBounds (bounds);
-}
+Meter::Meter (juce::Rectangle<int> bounds) { setBounds (bounds); }
 
 Meter::~Meter() = default;
 

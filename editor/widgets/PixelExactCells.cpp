@@ -56,9 +56,9 @@ void PixelExactCells::draw (juce::Graphics& g, const juce::Component& owner, con
     // One device pixel per image pixel, from the device pixel the area starts in; with the
     // lowest resampling quality the renderer copies the pixels instead of filtering them.
     const auto left = (float) std::floor (onDevice.getX()), top = (float) std::floor (onDevice.getY());
-    const auto toDevicePixels = juce::AffineTransform::scale (1.0f / physicalScale)
-                                    .translated (left / physicalScale - (float) origin.x,
-                                                 top / physicalScale - (float) origin.y);
+    const auto toDevicePixels =
+        juce::AffineTransform::scale (1.0f / physicalScale)
+            .translated (left / physicalScale - (float) origin.x, top / physicalScale - (float) origin.y);
 
     const juce::Graphics::ScopedSaveState state (g);
     g.setOpacity (1.0f);

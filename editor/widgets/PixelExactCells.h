@@ -9,9 +9,10 @@ namespace VTA
 {
 
 // Draws cells of an artwork image into a component, each resampled once to the device pixels
-// it covers at the present scale (where it falls between pixels, too) and then copied 1:1. The artwork is made at twice the editor's
-// density, so at any GUI size other than XXL a fill scaled on every repaint would cost a
-// transformed image fill each time, and blur or break the small legends.
+// it covers at the present scale (where it falls between pixels, too) and then copied 1:1. The
+// artwork is made at twice the editor's density, so at any GUI size other than XXL a fill scaled
+// on every repaint would cost a transformed image fill each time, and blur or break the small
+// legends.
 class PixelExactCells
 {
 public:

@@ -39,10 +39,7 @@ void Toggle::setColumn (int c)
     }
 }
 
-int Toggle::currentRow() const
-{
-    return getToggleState() != inverted ? 0 : 1;
-}
+int Toggle::currentRow() const { return getToggleState() != inverted ? 0 : 1; }
 
 void Toggle::mouseDoubleClick (const juce::MouseEvent& e)
 {
@@ -55,7 +52,10 @@ void Toggle::mouseDoubleClick (const juce::MouseEvent& e)
 
 void Toggle::paintButton (juce::Graphics& g, bool, bool)
 {
-    drawn.draw (g, *this, filmStrip, { column * frameWidth, currentRow() * rowHeight, frameWidth, rowHeight },
+    drawn.draw (g,
+                *this,
+                filmStrip,
+                { column * frameWidth, currentRow() * rowHeight, frameWidth, rowHeight },
                 getLocalBounds());
 }
 

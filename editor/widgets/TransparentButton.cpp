@@ -4,15 +4,10 @@
 namespace VTA
 {
 
-TransparentButton::TransparentButton()
-    : juce::Button ("TransparentButton")
-{
-}
+TransparentButton::TransparentButton() : juce::Button ("TransparentButton") {}
 
 TransparentButton::~TransparentButton() = default;
 
-void TransparentButton::paintButton (juce::Graphics&, bool, bool)
-{
-}
+void TransparentButton::paintButton (juce::Graphics&, bool, bool) {}
 
 } // namespace VTA

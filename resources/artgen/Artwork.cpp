@@ -60,7 +60,10 @@ namespace
         for (int pass = 3; pass >= 1; --pass)
         {
             g.setColour (colour.withAlpha (0.07f * (float) (4 - pass)));
-            g.strokePath (path, juce::PathStrokeType (width + 5.0f * (float) pass, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            g.strokePath (path,
+                          juce::PathStrokeType (width + 5.0f * (float) pass,
+                                                juce::PathStrokeType::curved,
+                                                juce::PathStrokeType::rounded));
         }
 
         g.setColour (colour);
@@ -84,8 +87,13 @@ namespace
         g.setColour (groove);
         g.fillRoundedRectangle (r, corner);
 
-        juce::ColourGradient shade (juce::Colours::black.withAlpha (0.6f), r.getX(), r.getY(),
-                                    juce::Colours::transparentBlack, r.getX(), r.getY() + 10.0f, false);
+        juce::ColourGradient shade (juce::Colours::black.withAlpha (0.6f),
+                                    r.getX(),
+                                    r.getY(),
+                                    juce::Colours::transparentBlack,
+                                    r.getX(),
+                                    r.getY() + 10.0f,
+                                    false);
         g.setGradientFill (shade);
         g.fillRoundedRectangle (r, corner);
     }
@@ -96,7 +104,8 @@ namespace
         g.setColour (juce::Colours::black.withAlpha (0.6f));
         g.fillEllipse (c.x - r - 1.0f, c.y - r, 2.0f * r + 2.0f, 2.0f * r + 2.0f);
 
-        juce::ColourGradient metal (Colour (0xff8d9199), c.x - r, c.y - r, Colour (0xff34363b), c.x + r, c.y + r, false);
+        juce::ColourGradient
+            metal (Colour (0xff8d9199), c.x - r, c.y - r, Colour (0xff34363b), c.x + r, c.y + r, false);
         g.setGradientFill (metal);
         g.fillEllipse (c.x - r, c.y - r, 2.0f * r, 2.0f * r);
 
@@ -147,8 +156,8 @@ juce::Font Artwork::labelFont (float height) const { return faceFont (bold, heig
 juce::Font Artwork::titleFont (float height) const { return faceFont (demi, height, 0.02f); }
 juce::Font Artwork::lightFont (float height) const { return faceFont (book, height, 0.06f); }
 
-void Artwork::paintEngraved (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
-                             juce::Font font, juce::Justification justification, Colour colour) const
+void Artwork::paintEngraved (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Font font,
+                             juce::Justification justification, Colour colour) const
 {
     g.setFont (font);
     g.setColour (juce::Colours::black.withAlpha (0.75f));
@@ -173,15 +182,20 @@ void Artwork::paintPanel (juce::Graphics& g, juce::Rectangle<float> area) const
             const auto x = area.getX() + grain.nextFloat() * area.getWidth();
             const auto length = 40.0f + grain.nextFloat() * 260.0f;
             const auto light = grain.nextBool();
-            g.setColour ((light ? juce::Colours::white : juce::Colours::black)
-                             .withAlpha (0.012f + grain.nextFloat() * 0.025f));
+            g.setColour (
+                (light ? juce::Colours::white : juce::Colours::black).withAlpha (0.012f + grain.nextFloat() * 0.025f));
             g.fillRect (x, (float) y, length, 1.0f);
         }
     }
 
     // Darker ends, as if lit from the middle.
-    juce::ColourGradient vignette (juce::Colours::black.withAlpha (0.28f), area.getX(), 0.0f,
-                                   juce::Colours::black.withAlpha (0.28f), area.getRight(), 0.0f, false);
+    juce::ColourGradient vignette (juce::Colours::black.withAlpha (0.28f),
+                                   area.getX(),
+                                   0.0f,
+                                   juce::Colours::black.withAlpha (0.28f),
+                                   area.getRight(),
+                                   0.0f,
+                                   false);
     vignette.addColour (0.12, juce::Colours::transparentBlack);
     vignette.addColour (0.88, juce::Colours::transparentBlack);
     g.setGradientFill (vignette);
@@ -242,7 +256,9 @@ void Artwork::paintKnobTicks (juce::Graphics& g, juce::Rectangle<float> knobArea
         tick.startNewSubPath (polar (c, inner, angle));
         tick.lineTo (polar (c, 73.0f, angle));
         g.setColour (juce::Colours::black.withAlpha (0.7f));
-        g.strokePath (tick, juce::PathStrokeType (major ? 3.5f : 2.5f), juce::AffineTransform::translation (0.0f, 1.0f));
+        g.strokePath (tick,
+                      juce::PathStrokeType (major ? 3.5f : 2.5f),
+                      juce::AffineTransform::translation (0.0f, 1.0f));
         g.setColour (major ? engraveText : dimText);
         g.strokePath (tick, juce::PathStrokeType (major ? 3.0f : 2.0f));
     }
@@ -253,14 +269,26 @@ void Artwork::paintKnobTicks (juce::Graphics& g, juce::Rectangle<float> knobArea
         return text.containsChar ((juce::juce_wchar) 0x221e) ? small.withHeight (24.0f) : small;
     };
 
-    paintEngraved (g, minText, juce::Rectangle<float> (c.x - 110.0f, c.y + 55.0f, 80.0f, 20.0f), fontFor (minText),
-                   juce::Justification::centredRight, dimText.brighter (0.3f));
-    paintEngraved (g, maxText, juce::Rectangle<float> (c.x + 30.0f, c.y + 55.0f, 80.0f, 20.0f), fontFor (maxText),
-                   juce::Justification::centredLeft, dimText.brighter (0.3f));
+    paintEngraved (g,
+                   minText,
+                   juce::Rectangle<float> (c.x - 110.0f, c.y + 55.0f, 80.0f, 20.0f),
+                   fontFor (minText),
+                   juce::Justification::centredRight,
+                   dimText.brighter (0.3f));
+    paintEngraved (g,
+                   maxText,
+                   juce::Rectangle<float> (c.x + 30.0f, c.y + 55.0f, 80.0f, 20.0f),
+                   fontFor (maxText),
+                   juce::Justification::centredLeft,
+                   dimText.brighter (0.3f));
 
     if (midText.isNotEmpty())
-        paintEngraved (g, midText, juce::Rectangle<float> (c.x - 30.0f, c.y + 58.0f, 60.0f, 18.0f), small,
-                       juce::Justification::centred, dimText.brighter (0.3f));
+        paintEngraved (g,
+                       midText,
+                       juce::Rectangle<float> (c.x - 30.0f, c.y + 58.0f, 60.0f, 18.0f),
+                       small,
+                       juce::Justification::centred,
+                       dimText.brighter (0.3f));
 }
 
 juce::Image Artwork::background() const
@@ -327,32 +355,57 @@ juce::Image Artwork::background() const
     insetWell (g, housing, 8.0f);
 
     const auto meterLabels = labelFont (16.0f);
-    paintEngraved (g, "GAIN REDUCTION  dB", juce::Rectangle<float> (gr.getX(), housing.getY() - 28.0f, gr.getWidth(), 22.0f),
-                   meterLabels, juce::Justification::centredLeft, engraveText);
-    paintEngraved (g, "THR", juce::Rectangle<float> (th.getX() - 10.0f, housing.getY() - 28.0f, th.getWidth() + 20.0f, 22.0f),
-                   meterLabels, juce::Justification::centred, engraveText);
+    paintEngraved (g,
+                   "GAIN REDUCTION  dB",
+                   juce::Rectangle<float> (gr.getX(), housing.getY() - 28.0f, gr.getWidth(), 22.0f),
+                   meterLabels,
+                   juce::Justification::centredLeft,
+                   engraveText);
+    paintEngraved (g,
+                   "THR",
+                   juce::Rectangle<float> (th.getX() - 10.0f, housing.getY() - 28.0f, th.getWidth() + 20.0f, 22.0f),
+                   meterLabels,
+                   juce::Justification::centred,
+                   engraveText);
 
     // Scale under the gain-reduction bar: the meter's breakpoints, 3, 6, 9 and 18 dB.
     const auto scaleFont = labelFont (14.0f).withExtraKerningFactor (0.0f);
     const float segmentsLeft = gr.getX() + 10.0f, segmentWidth = 25.0f;
-    const std::pair<float, const char*> marks[] = { { 0.0f, "3" }, { 8.0f / 3.0f, "6" }, { 16.0f / 3.0f, "9" }, { 8.0f, "18" } };
+    const std::pair<float, const char*> marks[] = { { 0.0f, "3" },
+                                                    { 8.0f / 3.0f, "6" },
+                                                    { 16.0f / 3.0f, "9" },
+                                                    { 8.0f, "18" } };
 
     for (const auto& [position, text] : marks)
     {
         const auto x = segmentsLeft + position * segmentWidth;
         g.setColour (dimText);
         g.fillRect (x - 1.0f, housing.getBottom() + 2.0f, 2.0f, 5.0f);
-        paintEngraved (g, text, juce::Rectangle<float> (x - 20.0f, housing.getBottom() + 7.0f, 40.0f, 16.0f),
-                       scaleFont, juce::Justification::centred, dimText.brighter (0.3f));
+        paintEngraved (g,
+                       text,
+                       juce::Rectangle<float> (x - 20.0f, housing.getBottom() + 7.0f, 40.0f, 16.0f),
+                       scaleFont,
+                       juce::Justification::centred,
+                       dimText.brighter (0.3f));
     }
 
     // Nameplate in the About click area.
     const auto plate = art (aboutArea);
     paintMark (g, { plate.getCentreX(), plate.getY() + 66.0f }, 44.0f, true);
-    paintEngraved (g, "TARNIX KQ-3", juce::Rectangle<float> (plate.getX() - 10.0f, plate.getY() + 122.0f, plate.getWidth() + 20.0f, 40.0f),
-                   titleFont (31.0f), juce::Justification::centred, juce::Colour (0xffe9ebee));
-    paintEngraved (g, "VANTREL AUDIO", juce::Rectangle<float> (plate.getX() - 10.0f, plate.getY() + 164.0f, plate.getWidth() + 20.0f, 20.0f),
-                   labelFont (14.0f).withExtraKerningFactor (0.32f), juce::Justification::centred, accent);
+    paintEngraved (
+        g,
+        "TARNIX KQ-3",
+        juce::Rectangle<float> (plate.getX() - 10.0f, plate.getY() + 122.0f, plate.getWidth() + 20.0f, 40.0f),
+        titleFont (31.0f),
+        juce::Justification::centred,
+        juce::Colour (0xffe9ebee));
+    paintEngraved (
+        g,
+        "VANTREL AUDIO",
+        juce::Rectangle<float> (plate.getX() - 10.0f, plate.getY() + 164.0f, plate.getWidth() + 20.0f, 20.0f),
+        labelFont (14.0f).withExtraKerningFactor (0.32f),
+        juce::Justification::centred,
+        accent);
 
     return image;
 }
@@ -368,7 +421,8 @@ juce::Image Artwork::about() const
     g.fillRect (area);
 
     // A wide amber wash behind the mark.
-    juce::ColourGradient wash (accent.withAlpha (0.16f), 150.0f, 119.0f, juce::Colours::transparentBlack, 700.0f, 119.0f, true);
+    juce::ColourGradient
+        wash (accent.withAlpha (0.16f), 150.0f, 119.0f, juce::Colours::transparentBlack, 700.0f, 119.0f, true);
     g.setGradientFill (wash);
     g.fillRect (area);
 
@@ -383,26 +437,39 @@ juce::Image Artwork::about() const
 
     g.setColour (juce::Colour (0xfff0f1f3));
     g.setFont (titleFont (78.0f));
-    g.drawText ("TARNIX KQ-3", juce::Rectangle<float> (282.0f, 28.0f, 900.0f, 84.0f), juce::Justification::centredLeft, false);
+    g.drawText ("TARNIX KQ-3",
+                juce::Rectangle<float> (282.0f, 28.0f, 900.0f, 84.0f),
+                juce::Justification::centredLeft,
+                false);
 
     g.setColour (accent);
     g.setFont (labelFont (22.0f).withExtraKerningFactor (0.3f));
-    g.drawText ("STEREO DYNAMICS COMPRESSOR", juce::Rectangle<float> (286.0f, 116.0f, 900.0f, 28.0f), juce::Justification::centredLeft, false);
+    g.drawText ("STEREO DYNAMICS COMPRESSOR",
+                juce::Rectangle<float> (286.0f, 116.0f, 900.0f, 28.0f),
+                juce::Justification::centredLeft,
+                false);
 
     g.setColour (juce::Colours::white.withAlpha (0.12f));
     g.fillRect (286.0f, 156.0f, 760.0f, 2.0f);
 
     g.setColour (dimText.brighter (0.4f));
     g.setFont (lightFont (22.0f));
-    g.drawText ("Vantrel Audio", juce::Rectangle<float> (286.0f, 170.0f, 600.0f, 28.0f), juce::Justification::centredLeft, false);
+    g.drawText ("Vantrel Audio",
+                juce::Rectangle<float> (286.0f, 170.0f, 600.0f, 28.0f),
+                juce::Justification::centredLeft,
+                false);
     g.setFont (lightFont (17.0f));
     g.drawText ("Side-chain input  -  limit  -  stereo link  -  32 samples latency",
-                juce::Rectangle<float> (286.0f, 200.0f, 900.0f, 24.0f), juce::Justification::centredLeft, false);
+                juce::Rectangle<float> (286.0f, 200.0f, 900.0f, 24.0f),
+                juce::Justification::centredLeft,
+                false);
 
     g.setColour (dimText);
     g.setFont (lightFont (16.0f));
     g.drawText ("Click anywhere to return.",
-                juce::Rectangle<float> (1240.0f, 198.0f, 800.0f, 24.0f), juce::Justification::centredRight, false);
+                juce::Rectangle<float> (1240.0f, 198.0f, 800.0f, 24.0f),
+                juce::Justification::centredRight,
+                false);
 
     return image;
 }
@@ -433,14 +500,20 @@ void Artwork::paintKnobFrame (juce::Graphics& g, juce::Rectangle<float> cell, fl
     }
 
     // Cast shadow, offset towards the bottom.
-    juce::ColourGradient shadow (juce::Colours::black.withAlpha (0.75f), c.x, c.y + 5.0f,
-                                 juce::Colours::transparentBlack, c.x, c.y + 5.0f + 55.0f, true);
+    juce::ColourGradient shadow (juce::Colours::black.withAlpha (0.75f),
+                                 c.x,
+                                 c.y + 5.0f,
+                                 juce::Colours::transparentBlack,
+                                 c.x,
+                                 c.y + 5.0f + 55.0f,
+                                 true);
     g.setGradientFill (shadow);
     g.fillEllipse (c.x - 55.0f, c.y - 50.0f, 110.0f, 110.0f);
 
     // Skirt with grip ridges that turn with the knob.
     constexpr float skirt = 49.0f;
-    juce::ColourGradient skirtFill (Colour (0xff3e4147), c.x, c.y - skirt, Colour (0xff17181b), c.x, c.y + skirt, false);
+    juce::ColourGradient
+        skirtFill (Colour (0xff3e4147), c.x, c.y - skirt, Colour (0xff17181b), c.x, c.y + skirt, false);
     g.setGradientFill (skirtFill);
     g.fillEllipse (c.x - skirt, c.y - skirt, 2.0f * skirt, 2.0f * skirt);
 
@@ -464,8 +537,13 @@ void Artwork::paintKnobFrame (juce::Graphics& g, juce::Rectangle<float> cell, fl
 
     // Cap: turned metal, lit from the upper left; the light stays put while the knob turns.
     constexpr float cap = 38.0f;
-    juce::ColourGradient capFill (Colour (0xff62666e), c.x - cap * 0.7f, c.y - cap * 0.7f,
-                                  Colour (0xff25272b), c.x + cap * 0.7f, c.y + cap * 0.7f, false);
+    juce::ColourGradient capFill (Colour (0xff62666e),
+                                  c.x - cap * 0.7f,
+                                  c.y - cap * 0.7f,
+                                  Colour (0xff25272b),
+                                  c.x + cap * 0.7f,
+                                  c.y + cap * 0.7f,
+                                  false);
     g.setGradientFill (capFill);
     g.fillEllipse (c.x - cap, c.y - cap, 2.0f * cap, 2.0f * cap);
 
@@ -475,13 +553,23 @@ void Artwork::paintKnobFrame (juce::Graphics& g, juce::Rectangle<float> cell, fl
         g.drawEllipse (c.x - r, c.y - r, 2.0f * r, 2.0f * r, 1.0f);
     }
 
-    juce::ColourGradient sheen (juce::Colours::white.withAlpha (0.22f), c.x - 12.0f, c.y - 16.0f,
-                                juce::Colours::transparentWhite, c.x - 12.0f + 34.0f, c.y - 16.0f, true);
+    juce::ColourGradient sheen (juce::Colours::white.withAlpha (0.22f),
+                                c.x - 12.0f,
+                                c.y - 16.0f,
+                                juce::Colours::transparentWhite,
+                                c.x - 12.0f + 34.0f,
+                                c.y - 16.0f,
+                                true);
     g.setGradientFill (sheen);
     g.fillEllipse (c.x - cap, c.y - cap, 2.0f * cap, 2.0f * cap);
 
-    juce::ColourGradient rim (juce::Colours::white.withAlpha (0.35f), c.x, c.y - cap,
-                              juce::Colours::black.withAlpha (0.6f), c.x, c.y + cap, false);
+    juce::ColourGradient rim (juce::Colours::white.withAlpha (0.35f),
+                              c.x,
+                              c.y - cap,
+                              juce::Colours::black.withAlpha (0.6f),
+                              c.x,
+                              c.y + cap,
+                              false);
     g.setGradientFill (rim);
     g.drawEllipse (c.x - cap, c.y - cap, 2.0f * cap, 2.0f * cap, 1.5f);
 
@@ -490,7 +578,8 @@ void Artwork::paintKnobFrame (juce::Graphics& g, juce::Rectangle<float> cell, fl
     pointer.startNewSubPath (polar (c, 13.0f, angle));
     pointer.lineTo (polar (c, cap - 5.0f, angle));
     g.setColour (juce::Colours::black.withAlpha (0.5f));
-    g.strokePath (pointer, juce::PathStrokeType (6.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
+    g.strokePath (pointer,
+                  juce::PathStrokeType (6.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
                   juce::AffineTransform::translation (0.0f, 1.5f));
     g.setColour (Colour (0xfff4f4f2));
     g.strokePath (pointer, juce::PathStrokeType (4.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
@@ -528,7 +617,8 @@ void Artwork::paintPowerFrame (juce::Graphics& g, juce::Rectangle<float> cell, b
     if (on)
     {
         glowFill (g, track, corner, accent, 9.0f);
-        juce::ColourGradient lit (Colour (0xffc76b12), track.getX(), track.getY(), accentDeep, track.getX(), track.getBottom(), false);
+        juce::ColourGradient
+            lit (Colour (0xffc76b12), track.getX(), track.getY(), accentDeep, track.getX(), track.getBottom(), false);
         g.setGradientFill (lit);
     }
     else
@@ -538,12 +628,18 @@ void Artwork::paintPowerFrame (juce::Graphics& g, juce::Rectangle<float> cell, b
 
     g.fillRoundedRectangle (track, corner);
 
-    juce::ColourGradient inner (juce::Colours::black.withAlpha (0.55f), 0.0f, track.getY(),
-                                juce::Colours::transparentBlack, 0.0f, track.getY() + 14.0f, false);
+    juce::ColourGradient inner (juce::Colours::black.withAlpha (0.55f),
+                                0.0f,
+                                track.getY(),
+                                juce::Colours::transparentBlack,
+                                0.0f,
+                                track.getY() + 14.0f,
+                                false);
     g.setGradientFill (inner);
     g.fillRoundedRectangle (track, corner);
 
-    const auto thumbCentre = juce::Point<float> (on ? track.getRight() - corner : track.getX() + corner, track.getCentreY());
+    const auto thumbCentre =
+        juce::Point<float> (on ? track.getRight() - corner : track.getX() + corner, track.getCentreY());
     const auto textArea = on ? track.withTrimmedRight (track.getHeight()).withTrimmedLeft (8.0f)
                              : track.withTrimmedLeft (track.getHeight()).withTrimmedRight (8.0f);
 
@@ -555,8 +651,13 @@ void Artwork::paintPowerFrame (juce::Graphics& g, juce::Rectangle<float> cell, b
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.fillEllipse (thumbCentre.x - r, thumbCentre.y - r + 3.0f, 2.0f * r, 2.0f * r);
 
-    juce::ColourGradient thumb (Colour (0xff767a82), thumbCentre.x, thumbCentre.y - r,
-                                Colour (0xff2c2e33), thumbCentre.x, thumbCentre.y + r, false);
+    juce::ColourGradient thumb (Colour (0xff767a82),
+                                thumbCentre.x,
+                                thumbCentre.y - r,
+                                Colour (0xff2c2e33),
+                                thumbCentre.x,
+                                thumbCentre.y + r,
+                                false);
     g.setGradientFill (thumb);
     g.fillEllipse (thumbCentre.x - r, thumbCentre.y - r, 2.0f * r, 2.0f * r);
     g.setColour (juce::Colours::white.withAlpha (0.25f));
@@ -595,7 +696,8 @@ juce::Image Artwork::powerSwitch() const
     return image;
 }
 
-void Artwork::paintButtonFrame (juce::Graphics& g, juce::Rectangle<float> cell, ButtonIcon icon, bool on, bool alternate) const
+void Artwork::paintButtonFrame (juce::Graphics& g, juce::Rectangle<float> cell, ButtonIcon icon, bool on,
+                                bool alternate) const
 {
     const auto body = juce::Rectangle<float> (64.0f, 64.0f).withCentre (cell.getCentre());
     const auto lightColour = alternate ? Colour (0xff5cc2ff) : accent;
@@ -603,8 +705,13 @@ void Artwork::paintButtonFrame (juce::Graphics& g, juce::Rectangle<float> cell, 
     g.setColour (juce::Colours::black.withAlpha (0.7f));
     g.fillRoundedRectangle (body.translated (0.0f, 3.0f).expanded (1.0f), 10.0f);
 
-    juce::ColourGradient face (on ? Colour (0xff4a4d54) : Colour (0xff3a3d43), body.getX(), body.getY(),
-                               on ? Colour (0xff2c2e33) : Colour (0xff222327), body.getX(), body.getBottom(), false);
+    juce::ColourGradient face (on ? Colour (0xff4a4d54) : Colour (0xff3a3d43),
+                               body.getX(),
+                               body.getY(),
+                               on ? Colour (0xff2c2e33) : Colour (0xff222327),
+                               body.getX(),
+                               body.getBottom(),
+                               false);
     g.setGradientFill (face);
     g.fillRoundedRectangle (body, 9.0f);
 
@@ -643,7 +750,8 @@ void Artwork::paintButtonFrame (juce::Graphics& g, juce::Rectangle<float> cell, 
         {
             juce::Path loop;
             loop.addRoundedRectangle (-11.0f, -6.5f, 22.0f, 13.0f, 6.5f);
-            loop.applyTransform (juce::AffineTransform::rotation (-pi / 4.0f).translated (ic.x + side * 6.0f, ic.y - side * 6.0f));
+            loop.applyTransform (
+                juce::AffineTransform::rotation (-pi / 4.0f).translated (ic.x + side * 6.0f, ic.y - side * 6.0f));
             g.strokePath (loop, juce::PathStrokeType (3.2f));
         }
     }
@@ -697,7 +805,8 @@ juce::Image Artwork::gainReductionMeter() const
             if (lit)
             {
                 glowFill (g, segment, 2.5f, colour, 6.0f);
-                juce::ColourGradient fill (colour.brighter (0.45f), 0.0f, segment.getY(), colour, 0.0f, segment.getBottom(), false);
+                juce::ColourGradient
+                    fill (colour.brighter (0.45f), 0.0f, segment.getY(), colour, 0.0f, segment.getBottom(), false);
                 g.setGradientFill (fill);
             }
             else
@@ -709,8 +818,13 @@ juce::Image Artwork::gainReductionMeter() const
         }
 
         // Glass: a faint reflection over the upper half.
-        juce::ColourGradient glass (juce::Colours::white.withAlpha (0.07f), 0.0f, top,
-                                    juce::Colours::transparentWhite, 0.0f, top + (float) h * 0.5f, false);
+        juce::ColourGradient glass (juce::Colours::white.withAlpha (0.07f),
+                                    0.0f,
+                                    top,
+                                    juce::Colours::transparentWhite,
+                                    0.0f,
+                                    top + (float) h * 0.5f,
+                                    false);
         g.setGradientFill (glass);
         g.fillRect (0.0f, top, (float) w, (float) h * 0.5f);
     }
@@ -755,8 +869,13 @@ juce::Image Artwork::thresholdMeter() const
         if (frame > 0)
             glowFill (g, lens, 12.0f, Colour (0xffff6a2a).withMultipliedAlpha (level), 8.0f);
 
-        juce::ColourGradient fill (lamp.interpolatedWith (accentHot, level * 0.8f), c.x - 3.0f, c.y - 4.0f,
-                                   lamp.withMultipliedBrightness (0.7f), c.x, c.y + 12.0f, true);
+        juce::ColourGradient fill (lamp.interpolatedWith (accentHot, level * 0.8f),
+                                   c.x - 3.0f,
+                                   c.y - 4.0f,
+                                   lamp.withMultipliedBrightness (0.7f),
+                                   c.x,
+                                   c.y + 12.0f,
+                                   true);
         g.setGradientFill (fill);
         g.fillEllipse (lens);
         g.setColour (juce::Colours::white.withAlpha (0.25f));
@@ -785,8 +904,10 @@ juce::Image Artwork::banner() const
         paintMark (g, { 28.0f, top + 27.0f + shift }, 17.0f, down);
         g.setFont (labelFont (21.0f).withExtraKerningFactor (0.24f));
         g.setColour (down ? accent : Colour (0xffb8bdc4));
-        g.drawText ("VANTREL AUDIO", juce::Rectangle<float> (56.0f, top + shift, 280.0f, 54.0f),
-                    juce::Justification::centredLeft, false);
+        g.drawText ("VANTREL AUDIO",
+                    juce::Rectangle<float> (56.0f, top + shift, 280.0f, 54.0f),
+                    juce::Justification::centredLeft,
+                    false);
     }
 
     return image;

@@ -48,12 +48,11 @@ private:
     juce::Font lightFont (float height) const;
 
     void paintPanel (juce::Graphics&, juce::Rectangle<float> area) const;
-    void paintEngraved (juce::Graphics&, const juce::String&, juce::Rectangle<float>, juce::Font,
-                        juce::Justification, juce::Colour) const;
+    void paintEngraved (juce::Graphics&, const juce::String&, juce::Rectangle<float>, juce::Font, juce::Justification,
+                        juce::Colour) const;
     void paintMark (juce::Graphics&, juce::Point<float> centre, float radius, bool glow) const;
-    void paintKnobTicks (juce::Graphics&, juce::Rectangle<float> knobArea, KnobScale,
-                         const juce::String& minText, const juce::String& midText,
-                         const juce::String& maxText) const;
+    void paintKnobTicks (juce::Graphics&, juce::Rectangle<float> knobArea, KnobScale, const juce::String& minText,
+                         const juce::String& midText, const juce::String& maxText) const;
     void paintKnobFrame (juce::Graphics&, juce::Rectangle<float> cell, float proportion, KnobScale) const;
     void paintButtonFrame (juce::Graphics&, juce::Rectangle<float> cell, ButtonIcon, bool on, bool alternate) const;
     void paintPowerFrame (juce::Graphics&, juce::Rectangle<float> cell, bool on) const;

@@ -54,7 +54,12 @@ juce::Image ContactSheet::render() const
         g.drawText (s.name + "  (" + juce::String (s.image.getWidth()) + " x " + juce::String (s.image.getHeight())
                         + ", " + juce::String (s.rows) + " x " + juce::String (s.columns) + " cells of "
                         + juce::String (fw) + " x " + juce::String (fh) + ")",
-                    margin, y, sheetWidth - 2 * margin, titleHeight - 6, juce::Justification::bottomLeft, false);
+                    margin,
+                    y,
+                    sheetWidth - 2 * margin,
+                    titleHeight - 6,
+                    juce::Justification::bottomLeft,
+                    false);
         y += titleHeight;
 
         // Cells run row by row, columns first within a row, as the widgets index them.
@@ -70,7 +75,8 @@ juce::Image ContactSheet::render() const
 
             g.setColour (juce::Colours::white.withAlpha (0.8f));
             g.setFont (12.0f);
-            const auto label = s.columns > 1 ? "r" + juce::String (row) + " c" + juce::String (column) : juce::String (i);
+            const auto label =
+                s.columns > 1 ? "r" + juce::String (row) + " c" + juce::String (column) : juce::String (i);
             g.drawText (label, x, top + p.cellHeight, p.cellWidth, indexHeight, juce::Justification::centred, false);
         }
 

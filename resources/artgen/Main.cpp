@@ -46,7 +46,8 @@ int main (int argc, char* argv[])
     }
 
     using namespace VTA::Art;
-    const juce::File images { juce::String (argv[1]) }, preview { juce::String (argv[2]) }, fonts { juce::String (argv[3]) };
+    const juce::File images { juce::String (argv[1]) }, preview { juce::String (argv[2]) },
+        fonts { juce::String (argv[3]) };
     images.createDirectory();
     preview.createDirectory();
 

@@ -25,8 +25,7 @@ void expectDelayedBy32 (const Channels& out, const Channels& in, size_t firstSam
 
 template <typename Sample>
 class Bypass : public ::testing::Test
-{
-};
+{};
 
 using Precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE (Bypass, Precisions);

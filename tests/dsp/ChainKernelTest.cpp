@@ -40,10 +40,7 @@ std::vector<double> evaluate (SimdPath path, Kernel kernel, std::vector<double> 
     return y;
 }
 
-double relativeError (double got, Wide exact)
-{
-    return static_cast<double> (std::fabs ((got - exact) / exact));
-}
+double relativeError (double got, Wide exact) { return static_cast<double> (std::fabs ((got - exact) / exact)); }
 
 Wide exactSoftplus (Wide t) { return t > 0 ? t + std::log1p (std::exp (-t)) : std::log1p (std::exp (t)); }
 
@@ -90,7 +87,8 @@ TEST_P (ChainKernelPaths, ExpWithinItsBound)
             if (! (e <= worst))
                 worst = e, worstAt = x[i];
         }
-        EXPECT_LE (worst, ChainKernels::expRelativeError) << "at " << worstAt << " in [" << range.from << ", " << range.to << "]";
+        EXPECT_LE (worst, ChainKernels::expRelativeError)
+            << "at " << worstAt << " in [" << range.from << ", " << range.to << "]";
     }
 }
 

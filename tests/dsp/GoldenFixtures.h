@@ -24,8 +24,8 @@ constexpr int blockLength = 256;
 constexpr int maxOutputs = 2;
 
 // Samples pinned one by one: the start, around the latency, then spread over the run.
-constexpr int pinnedSamples[] = { 0, 1, 31, 32, 33, 34, 35, 36, 40, 48, 64, 96, 128, 200, 300, 450,
-                                  600, 800, 1000, 1300, 1600, 2000, 2400, 2800, 3200, 3600, 4000, 4095 };
+constexpr int pinnedSamples[] = { 0,   1,   31,  32,  33,   34,   35,   36,   40,   48,   64,   96,   128,  200,
+                                  300, 450, 600, 800, 1000, 1300, 1600, 2000, 2400, 2800, 3200, 3600, 4000, 4095 };
 constexpr int numPinned = static_cast<int> (sizeof (pinnedSamples) / sizeof (pinnedSamples[0]));
 
 // The pinned sample i of a run of `samples`: the early ones as they are, the later ones
@@ -97,19 +97,73 @@ inline const std::vector<Fixture>& fixtures()
         { "LimitOff", Signal::music, 4, 2, { { 1, 0.0f }, { 3, 0.9f }, { 4, 0.8f } }, {} },
         { "PowerGlide", Signal::music, 4, 2, { { 3, 0.8f } }, { { 0.5, 0, 0.0f } } },
         // Factory program settings: Punchy in mono, Smashed without a side-chain.
-        { "PunchyMono", Signal::music, 1, 1, { { 3, 1.0f }, { 4, 0.58f }, { 5, 0.265f }, { 6, 0.09667f }, { 7, 0.201f } }, {} },
-        { "SmashedNoSideChain", Signal::burst, 2, 2, { { 3, 1.0f }, { 4, 1.0f }, { 5, 0.0f }, { 6, 0.0f }, { 7, 0.286f } }, {} },
+        { "PunchyMono",
+          Signal::music,
+          1,
+          1,
+          { { 3, 1.0f }, { 4, 0.58f }, { 5, 0.265f }, { 6, 0.09667f }, { 7, 0.201f } },
+          {} },
+        { "SmashedNoSideChain",
+          Signal::burst,
+          2,
+          2,
+          { { 3, 1.0f }, { 4, 1.0f }, { 5, 0.0f }, { 6, 0.0f }, { 7, 0.286f } },
+          {} },
         // Limit sent on, then off at exactly the switch threshold (0.5 is off), then on again.
-        { "LimitSwitched", Signal::music, 4, 2, { { 1, 1.0f }, { 3, 0.9f }, { 4, 0.8f } }, { { 1.0 / 3.0, 1, 0.5f }, { 2.0 / 3.0, 1, 0.75f } } },
+        { "LimitSwitched",
+          Signal::music,
+          4,
+          2,
+          { { 1, 1.0f }, { 3, 0.9f }, { 4, 0.8f } },
+          { { 1.0 / 3.0, 1, 0.5f }, { 2.0 / 3.0, 1, 0.75f } } },
         // Blocks shorter and longer than every history and than one run of the kernels.
-        { "MixedBlocks", Signal::sideNoise, 4, 2, { { 2, 0.0f }, { 3, 0.9f } }, { { 0.5, 8, 1.0f } }, { 1, 7, 31, 100, 513, 4096, 32, 33, 128, 129 }, 2 * 5070 },
+        { "MixedBlocks",
+          Signal::sideNoise,
+          4,
+          2,
+          { { 2, 0.0f }, { 3, 0.9f } },
+          { { 0.5, 8, 1.0f } },
+          { 1, 7, 31, 100, 513, 4096, 32, 33, 128, 129 },
+          2 * 5070 },
         // Every smoothed value settles (none glides to 0, which takes much longer), then one
         // moves again.
-        { "SettledThenMoved", Signal::music, 4, 2, { { 3, 0.85f }, { 4, 0.7f }, { 5, 0.4f }, { 7, 0.3f } }, { { 0.9, 3, 0.6f } }, {}, 0, 1.9 },
-        { "AfterLoudPassage", Signal::sideNoise, 4, 2, { { 3, 0.9f }, { 4, 0.9f }, { 6, 0.7f } }, {}, {}, length, 0.0, 0.1 },
+        { "SettledThenMoved",
+          Signal::music,
+          4,
+          2,
+          { { 3, 0.85f }, { 4, 0.7f }, { 5, 0.4f }, { 7, 0.3f } },
+          { { 0.9, 3, 0.6f } },
+          {},
+          0,
+          1.9 },
+        { "AfterLoudPassage",
+          Signal::sideNoise,
+          4,
+          2,
+          { { 3, 0.9f }, { 4, 0.9f }, { 6, 0.7f } },
+          {},
+          {},
+          length,
+          0.0,
+          0.1 },
         // The detector's exponential overflows on channel 0; Link off keeps channel 1 apart.
-        { "ControlFloor", Signal::crushing, 2, 2, { { 2, 0.0f }, { 3, 1.0f }, { 4, 1.0f }, { 5, 0.0f }, { 6, 0.0f } }, {} },
-        { "TurnRates", Signal::music, 4, 2, { { 3, 0.85f }, { 4, 0.7f } }, { { 0.5, 8, 1.0f } }, {}, length, 0.0, 0.0, &turnRates },
+        { "ControlFloor",
+          Signal::crushing,
+          2,
+          2,
+          { { 2, 0.0f }, { 3, 1.0f }, { 4, 1.0f }, { 5, 0.0f }, { 6, 0.0f } },
+          {} },
+        { "TurnRates",
+          Signal::music,
+          4,
+          2,
+          { { 3, 0.85f }, { 4, 0.7f } },
+          { { 0.5, 8, 1.0f } },
+          {},
+          length,
+          0.0,
+          0.0,
+          &turnRates },
     };
     return all;
 }
@@ -130,20 +184,15 @@ inline Channels makeInput (const Fixture& f, double rate)
             double v = 0.0;
             switch (f.signal)
             {
-                case Signal::impulse:
-                    v = (! side && k == 10 + 37 * c) ? (c == 0 ? 0.9 : -0.6) : 0.0;
-                    break;
-                case Signal::step:
-                    v = (! side && k >= 64) ? (c == 0 ? 0.8 : 0.45) : 0.0;
-                    break;
+                case Signal::impulse: v = (! side && k == 10 + 37 * c) ? (c == 0 ? 0.9 : -0.6) : 0.0; break;
+                case Signal::step: v = (! side && k >= 64) ? (c == 0 ? 0.8 : 0.45) : 0.0; break;
                 case Signal::burst:
                     v = side ? 0.0 : 3.0 * std::exp (-t / 0.008) * std::sin (twoPi * (900.0 + 250.0 * c) * t);
                     break;
-                case Signal::sideNoise:
-                    v = side ? 0.0 : 0.2 * std::sin (twoPi * (500.0 + 120.0 * c) * t);
-                    break;
+                case Signal::sideNoise: v = side ? 0.0 : 0.2 * std::sin (twoPi * (500.0 + 120.0 * c) * t); break;
                 case Signal::music:
-                    v = (1.2 + std::sin (twoPi * 15.0 * t)) * (std::sin (twoPi * (220.0 + 110.0 * c) * t) + 0.3 * std::sin (twoPi * 3100.0 * t));
+                    v = (1.2 + std::sin (twoPi * 15.0 * t))
+                        * (std::sin (twoPi * (220.0 + 110.0 * c) * t) + 0.3 * std::sin (twoPi * 3100.0 * t));
                     break;
                 case Signal::crushing:
                     v = (k < samples / 2 ? (c == 0 ? 3.0e4 : 30.0) : 0.1) * std::sin (twoPi * (440.0 + 110.0 * c) * t);
@@ -154,7 +203,8 @@ inline Channels makeInput (const Fixture& f, double rate)
     }
     if (f.signal == Signal::sideNoise)
         for (int c = f.numOutputs; c < f.numInputs; ++c)
-            in[static_cast<size_t> (c)] = noise (samples, c == f.numOutputs ? 2.5 : 0.8, 17u + static_cast<unsigned> (c));
+            in[static_cast<size_t> (c)] =
+                noise (samples, c == f.numOutputs ? 2.5 : 0.8, 17u + static_cast<unsigned> (c));
     return in;
 }
 
@@ -228,7 +278,10 @@ Result run (const Fixture& f, double rate, Configure&& configure)
     for (const Setting& s : f.settings)
         dsp.setParameter (s.slot, s.value);
     if (f.loudPassage > 0.0)
-        EngineHarness::run<Sample> (dsp, makeLoudPassage (f, rate), f.numOutputs, EngineHarness::fixedBlocks (blockLength));
+        EngineHarness::run<Sample> (dsp,
+                                    makeLoudPassage (f, rate),
+                                    f.numOutputs,
+                                    EngineHarness::fixedBlocks (blockLength));
 
     const Channels input = makeInput (f, rate);
     const int samples = samplesAt (f, rate);
@@ -245,7 +298,8 @@ Result run (const Fixture& f, double rate, Configure&& configure)
         const int cut = next < f.changes.size() ? static_cast<int> (f.changes[next].at * samples) : samples;
         const Channels out = EngineHarness::run<Sample> (dsp, slice (input, from, cut), f.numOutputs, blocks);
         for (int c = 0; c < f.numOutputs; ++c)
-            r.outputs[static_cast<size_t> (c)].insert (r.outputs[static_cast<size_t> (c)].end(), out[static_cast<size_t> (c)].begin(),
+            r.outputs[static_cast<size_t> (c)].insert (r.outputs[static_cast<size_t> (c)].end(),
+                                                       out[static_cast<size_t> (c)].begin(),
                                                        out[static_cast<size_t> (c)].end());
         for (; next < f.changes.size() && static_cast<int> (f.changes[next].at * samples) == cut; ++next)
             dsp.setParameter (f.changes[next].slot, f.changes[next].value);

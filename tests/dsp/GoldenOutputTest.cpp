@@ -75,16 +75,17 @@ TEST (GoldenFilters, PinnedTapsAtEveryRate)
         dsp.prepare (g.rate, blockLength, 4, 2);
         for (int t = 0; t < numPinnedTaps; ++t)
         {
-            EXPECT_NEAR (dsp.upsamplingFir[pinnedUpTaps[t]], g.up[t], doubleTolerance) << g.rate << " Hz, up tap " << pinnedUpTaps[t];
-            EXPECT_NEAR (dsp.downsamplingFir[pinnedDownTaps[t]], g.down[t], doubleTolerance) << g.rate << " Hz, down tap " << pinnedDownTaps[t];
+            EXPECT_NEAR (dsp.upsamplingFir[pinnedUpTaps[t]], g.up[t], doubleTolerance)
+                << g.rate << " Hz, up tap " << pinnedUpTaps[t];
+            EXPECT_NEAR (dsp.downsamplingFir[pinnedDownTaps[t]], g.down[t], doubleTolerance)
+                << g.rate << " Hz, down tap " << pinnedDownTaps[t];
         }
     }
 }
 
 // Every instruction-set path this processor can run must reproduce the tables.
 class GoldenOutput : public ::testing::TestWithParam<VTA::SimdPath>
-{
-};
+{};
 
 TEST_P (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
 {
@@ -93,7 +94,8 @@ TEST_P (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
     // that the dispatcher does not take fails (see also SimdPathTest.cpp).
     if (! ProcessorFeatures::canRun (path, ProcessorFeatures::fromCpuid()))
         GTEST_SKIP() << "this processor cannot run the " << VTA::nameOf (path) << " path";
-    ASSERT_TRUE (VTA::isSupported (path)) << "the processor can run the " << VTA::nameOf (path) << " path, but the dispatcher does not take it";
+    ASSERT_TRUE (VTA::isSupported (path))
+        << "the processor can run the " << VTA::nameOf (path) << " path, but the dispatcher does not take it";
 
     // Every fixture, rate and precision has its records: a fixture added without running
     // the generator fails here rather than passing untested.
@@ -111,7 +113,8 @@ TEST_P (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
             continue; // one run gives all channels of a fixture
         const Fixture* f = findFixture (g.fixture, g.rate);
         ASSERT_NE (f, nullptr) << g.fixture;
-        SCOPED_TRACE (std::string (g.fixture) + " at " + std::to_string (g.rate) + " Hz, " + (g.singlePrecision ? "float" : "double"));
+        SCOPED_TRACE (std::string (g.fixture) + " at " + std::to_string (g.rate) + " Hz, "
+                      + (g.singlePrecision ? "float" : "double"));
 
         const auto select = [path] (VTA::KQ3TarnixDsp& dsp) { dsp.simdPath = path; };
         const Result r = g.singlePrecision ? run<float> (*f, g.rate, select) : run<double> (*f, g.rate, select);

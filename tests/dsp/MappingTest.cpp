@@ -34,8 +34,7 @@ struct TargetCase
 };
 
 class MappingTargets : public ::testing::TestWithParam<TargetCase>
-{
-};
+{};
 
 TEST_P (MappingTargets, GivesTheTargetOfTheTable)
 {
@@ -86,8 +85,7 @@ struct TimeCase
 };
 
 class MappingTimes : public ::testing::TestWithParam<TimeCase>
-{
-};
+{};
 
 TEST_P (MappingTimes, GivesTheTimeConstantOfTheTable)
 {
@@ -100,15 +98,16 @@ TEST_P (MappingTimes, GivesTheTimeConstantOfTheTable)
     EXPECT_NEAR (timeConstant (dsp->attackCouplingCoeff), 68000 * 1.035e-6, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, MappingTimes,
-                          ::testing::Values (TimeCase { KQ3TarnixDsp::attackSlot, 0.0f, 0.0001035 },
-                                             TimeCase { KQ3TarnixDsp::attackSlot, 0.5f, 0.00158355 },
-                                             TimeCase { KQ3TarnixDsp::attackSlot, 1.0f, 0.0104535 },
-                                             TimeCase { KQ3TarnixDsp::attackSlot, 1.7f, 0.0104535 }, // acts as 1
-                                             TimeCase { KQ3TarnixDsp::releaseSlot, 0.0f, 0.0989 },
-                                             TimeCase { KQ3TarnixDsp::releaseSlot, 0.5f, 0.5934 },
-                                             TimeCase { KQ3TarnixDsp::releaseSlot, 1.0f, 1.0879 },
-                                             TimeCase { KQ3TarnixDsp::releaseSlot, 1.7f, (1.7f * 1000000.0 + 100000.0) * 9.89e-7 }));
+INSTANTIATE_TEST_SUITE_P (
+    Table, MappingTimes,
+    ::testing::Values (TimeCase { KQ3TarnixDsp::attackSlot, 0.0f, 0.0001035 },
+                       TimeCase { KQ3TarnixDsp::attackSlot, 0.5f, 0.00158355 },
+                       TimeCase { KQ3TarnixDsp::attackSlot, 1.0f, 0.0104535 },
+                       TimeCase { KQ3TarnixDsp::attackSlot, 1.7f, 0.0104535 }, // acts as 1
+                       TimeCase { KQ3TarnixDsp::releaseSlot, 0.0f, 0.0989 },
+                       TimeCase { KQ3TarnixDsp::releaseSlot, 0.5f, 0.5934 },
+                       TimeCase { KQ3TarnixDsp::releaseSlot, 1.0f, 1.0879 },
+                       TimeCase { KQ3TarnixDsp::releaseSlot, 1.7f, (1.7f * 1000000.0 + 100000.0) * 9.89e-7 }));
 
 TEST (Mapping, AttackOfOnePointSevenActsAsOne)
 {
@@ -172,11 +171,12 @@ struct Snapshot
     double values[11];
 
     explicit Snapshot (const KQ3TarnixDsp& d)
-        : powerOn (d.powerOn), attack (d.attackValue), release (d.releaseValue),
-          values { d.targets[0], d.targets[1], d.targets[2], d.targets[3], d.targets[4], d.targets[5],
-                   d.targets[6], d.releaseCoeff, d.releaseCouplingCoeff, d.attackCoeff, d.attackCouplingCoeff }
-    {
-    }
+        : powerOn (d.powerOn), attack (d.attackValue),
+          release (d.releaseValue), values { d.targets[0],  d.targets[1],         d.targets[2],
+                                             d.targets[3],  d.targets[4],         d.targets[5],
+                                             d.targets[6],  d.releaseCoeff,       d.releaseCouplingCoeff,
+                                             d.attackCoeff, d.attackCouplingCoeff }
+    {}
 
     void expectEqual (const Snapshot& o) const
     {
@@ -196,8 +196,7 @@ struct IgnoredCase
 };
 
 class MappingIgnored : public ::testing::TestWithParam<IgnoredCase>
-{
-};
+{};
 
 TEST_P (MappingIgnored, ChangesNothing)
 {
@@ -212,7 +211,8 @@ constexpr float nanValue = std::numeric_limits<float>::quiet_NaN();
 constexpr float infValue = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P (Slots, MappingIgnored,
-                          ::testing::Values (IgnoredCase { 9, 0.0f }, IgnoredCase { -1, 1.0f }, IgnoredCase { 64, 1.0f },
+                          ::testing::Values (IgnoredCase { 9, 0.0f }, IgnoredCase { -1, 1.0f },
+                                             IgnoredCase { 64, 1.0f },
                                              // Values that are not finite are ignored in every slot.
                                              IgnoredCase { 0, nanValue }, IgnoredCase { 3, nanValue },
                                              IgnoredCase { 3, infValue }, IgnoredCase { 4, nanValue },

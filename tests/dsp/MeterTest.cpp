@@ -18,8 +18,7 @@ struct MeterCase
 };
 
 class Meters : public ::testing::TestWithParam<MeterCase>
-{
-};
+{};
 
 TEST_P (Meters, ValueOfTheControlState)
 {
@@ -36,21 +35,21 @@ constexpr double floorThreshold = 8.290301047964022e-05;
 
 INSTANTIATE_TEST_SUITE_P (
     Table, Meters,
-    ::testing::Values (MeterCase { "RestReduction", true, 2, 0.0, 0.0, 0, 1.0 },
-                       MeterCase { "RestThreshold", true, 2, 0.0, 0.0, 1, 1.0 },
-                       MeterCase { "TwoThirds", true, 2, -1.0938, 0.0, 0, 0.6666666865348816 },
-                       MeterCase { "OneThird", true, 2, -1.6406, 0.0, 0, static_cast<double> (static_cast<float> (1.0 / 3.0)) },
-                       MeterCase { "Full", true, 2, -3.2812, 0.0, 0, 0.0 },
-                       MeterCase { "BelowFull", true, 2, -4.0, 0.0, 0, 0.0 },
-                       MeterCase { "FloorThreshold", true, 2, -15.0, 0.0, 1, floorThreshold },
-                       MeterCase { "SmallReductionStaysAtOne", true, 2, -0.5, 0.0, 0, 1.0 },
-                       MeterCase { "DeeperChannelWins", true, 2, 0.0, -15.0, 1, floorThreshold },
-                       MeterCase { "MonoReadsChannelZeroOnly", true, 1, 0.0, -15.0, 1, 1.0 },
-                       MeterCase { "OtherIdTwo", true, 2, -2.0, -2.0, 2, 0.0 },
-                       MeterCase { "OtherIdMinusOne", true, 2, -2.0, -2.0, -1, 0.0 },
-                       MeterCase { "PowerOffReduction", false, 2, -15.0, -15.0, 0, 1.0 },
-                       MeterCase { "PowerOffThreshold", false, 2, -15.0, -15.0, 1, 1.0 },
-                       MeterCase { "PowerOffOtherId", false, 2, -15.0, -15.0, 7, 1.0 }),
+    ::testing::Values (
+        MeterCase { "RestReduction", true, 2, 0.0, 0.0, 0, 1.0 },
+        MeterCase { "RestThreshold", true, 2, 0.0, 0.0, 1, 1.0 },
+        MeterCase { "TwoThirds", true, 2, -1.0938, 0.0, 0, 0.6666666865348816 },
+        MeterCase { "OneThird", true, 2, -1.6406, 0.0, 0, static_cast<double> (static_cast<float> (1.0 / 3.0)) },
+        MeterCase { "Full", true, 2, -3.2812, 0.0, 0, 0.0 }, MeterCase { "BelowFull", true, 2, -4.0, 0.0, 0, 0.0 },
+        MeterCase { "FloorThreshold", true, 2, -15.0, 0.0, 1, floorThreshold },
+        MeterCase { "SmallReductionStaysAtOne", true, 2, -0.5, 0.0, 0, 1.0 },
+        MeterCase { "DeeperChannelWins", true, 2, 0.0, -15.0, 1, floorThreshold },
+        MeterCase { "MonoReadsChannelZeroOnly", true, 1, 0.0, -15.0, 1, 1.0 },
+        MeterCase { "OtherIdTwo", true, 2, -2.0, -2.0, 2, 0.0 },
+        MeterCase { "OtherIdMinusOne", true, 2, -2.0, -2.0, -1, 0.0 },
+        MeterCase { "PowerOffReduction", false, 2, -15.0, -15.0, 0, 1.0 },
+        MeterCase { "PowerOffThreshold", false, 2, -15.0, -15.0, 1, 1.0 },
+        MeterCase { "PowerOffOtherId", false, 2, -15.0, -15.0, 7, 1.0 }),
     [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST (Meters, ThresholdFallsBeforeTheReductionMeterMoves)
@@ -87,8 +86,7 @@ struct OutputCase
 };
 
 class OutputValues : public ::testing::TestWithParam<OutputCase>
-{
-};
+{};
 
 TEST_P (OutputValues, ComplementOfTheReductionMeter)
 {
@@ -103,9 +101,6 @@ TEST_P (OutputValues, ComplementOfTheReductionMeter)
 INSTANTIATE_TEST_SUITE_P (Table, OutputValues,
                           ::testing::Values (OutputCase { true, 0.0, 0, 0.0 },
                                              OutputCase { true, -1.0938, 0, 0.3333333134651184 },
-                                             OutputCase { true, -3.2812, 0, 1.0 },
-                                             OutputCase { true, -15.0, 0, 1.0 },
-                                             OutputCase { false, -15.0, 0, 0.0 },
-                                             OutputCase { true, -15.0, 1, 0.0 },
-                                             OutputCase { true, -15.0, 2, 0.0 },
-                                             OutputCase { true, -15.0, -1, 0.0 }));
+                                             OutputCase { true, -3.2812, 0, 1.0 }, OutputCase { true, -15.0, 0, 1.0 },
+                                             OutputCase { false, -15.0, 0, 0.0 }, OutputCase { true, -15.0, 1, 0.0 },
+                                             OutputCase { true, -15.0, 2, 0.0 }, OutputCase { true, -15.0, -1, 0.0 }));

@@ -30,7 +30,7 @@ void expectRelative (double actual, double expected, double tolerance)
 TEST (OutputCurve, PowerSeriesCoefficients)
 {
     const Curve curve;
-    const double expected[6] = { -0.0001839185092933507, 0.9973865686324966, -2.5754533454739584e-05,
+    const double expected[6] = { -0.0001839185092933507, 0.9973865686324966,    -2.5754533454739584e-05,
                                  -0.0014276748533089785, 1.087518266764291e-06, -2.3070297738877533e-07 };
     for (int j = 0; j < 6; ++j)
         expectRelative (curve.c[j], expected[j], 1e-12);
@@ -59,8 +59,7 @@ struct CurvePoint
 };
 
 class OutputCurveValues : public ::testing::TestWithParam<CurvePoint>
-{
-};
+{};
 
 TEST_P (OutputCurveValues, MatchesReference)
 {

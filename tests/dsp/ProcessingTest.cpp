@@ -16,14 +16,15 @@ constexpr float hotGain = 0.8f;
 
 Channels stereoWithSideChain (int length, double mainAmplitude, double sideAmplitude, double rate)
 {
-    return { sine (length, mainAmplitude, 1000.0, rate), sine (length, mainAmplitude, 1300.0, rate),
-             sine (length, sideAmplitude, 700.0, rate), sine (length, sideAmplitude, 900.0, rate) };
+    return { sine (length, mainAmplitude, 1000.0, rate),
+             sine (length, mainAmplitude, 1300.0, rate),
+             sine (length, sideAmplitude, 700.0, rate),
+             sine (length, sideAmplitude, 900.0, rate) };
 }
 }
 
 class PerRate : public ::testing::TestWithParam<double>
-{
-};
+{};
 
 TEST_P (PerRate, WetImpulseResponsePeaksAtTheLatency)
 {
@@ -109,8 +110,7 @@ struct SplitCase
 };
 
 class BlockSplit : public ::testing::TestWithParam<SplitCase>
-{
-};
+{};
 
 TEST_P (BlockSplit, OutputDoesNotDependOnTheBlocks)
 {
@@ -120,7 +120,10 @@ TEST_P (BlockSplit, OutputDoesNotDependOnTheBlocks)
         const float values[9] = { 1.0f, 1.0f, 0.0f, 0.75f, 0.3f, 0.2f, 0.3f, 0.5f, 1.0f };
         for (int slot = 0; slot < 9; ++slot)
             dsp.setParameter (slot, values[slot]);
-        Channels input = { noise (20000, 2.0, 11), noise (20000, 1.0, 12), noise (20000, 3.0, 13), noise (20000, 0.5, 14) };
+        Channels input = { noise (20000, 2.0, 11),
+                           noise (20000, 1.0, 12),
+                           noise (20000, 3.0, 13),
+                           noise (20000, 0.5, 14) };
         return run<double> (dsp, input, 2, blocks);
     };
 
@@ -128,17 +131,18 @@ TEST_P (BlockSplit, OutputDoesNotDependOnTheBlocks)
     EXPECT_EQ (runWith (GetParam().blocks), reference);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Splits, BlockSplit,
-    ::testing::Values (SplitCase { "OneSample", fixedBlocks (1) },
-                       SplitCase { "Blocks512", fixedBlocks (512) },
-                       SplitCase { "Odd37", fixedBlocks (37) },
-                       SplitCase { "VaryingOneTo4096",
-                                   [] (int call) {
-                                       static const int sizes[] = { 1, 4096, 2, 777, 3, 4095, 64, 1, 1000, 13, 2048, 5 };
-                                       return sizes[call % 12];
-                                   } }),
-    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (Splits, BlockSplit,
+                          ::testing::Values (SplitCase { "OneSample", fixedBlocks (1) },
+                                             SplitCase { "Blocks512", fixedBlocks (512) },
+                                             SplitCase { "Odd37", fixedBlocks (37) },
+                                             SplitCase { "VaryingOneTo4096",
+                                                         [] (int call) {
+                                                             static const int sizes[] = { 1,    4096, 2,    777,
+                                                                                          3,    4095, 64,   1,
+                                                                                          1000, 13,   2048, 5 };
+                                                             return sizes[call % 12];
+                                                         } }),
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 enum class Expect
 {
@@ -157,8 +161,7 @@ struct SideChainCase
 };
 
 class SideChain : public ::testing::TestWithParam<SideChainCase>
-{
-};
+{};
 
 TEST_P (SideChain, DetectorListensToTheSelectedInput)
 {
@@ -193,11 +196,12 @@ TEST_P (SideChain, DetectorListensToTheSelectedInput)
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, SideChain,
-    ::testing::Values (SideChainCase { "ExtScWithoutSideChain", 2, true, loud, 0.0, Expect::silent, Expect::silent },
-                       SideChainCase { "MainWithoutSideChain", 2, false, loud, 0.0, Expect::reduced, Expect::reduced },
-                       SideChainCase { "MonoSideChainFeedsChannelZero", 3, true, 0.05, loud, Expect::reduced, Expect::silent },
-                       SideChainCase { "StereoSideChain", 4, true, 0.05, loud, Expect::reduced, Expect::reduced },
-                       SideChainCase { "SideChainIgnoredWhenOff", 4, false, 0.05, loud, Expect::quiet, Expect::quiet }),
+    ::testing::Values (
+        SideChainCase { "ExtScWithoutSideChain", 2, true, loud, 0.0, Expect::silent, Expect::silent },
+        SideChainCase { "MainWithoutSideChain", 2, false, loud, 0.0, Expect::reduced, Expect::reduced },
+        SideChainCase { "MonoSideChainFeedsChannelZero", 3, true, 0.05, loud, Expect::reduced, Expect::silent },
+        SideChainCase { "StereoSideChain", 4, true, 0.05, loud, Expect::reduced, Expect::reduced },
+        SideChainCase { "SideChainIgnoredWhenOff", 4, false, 0.05, loud, Expect::quiet, Expect::quiet }),
     [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST (Link, OnGivesEqualGainsOffIndependentOnes)

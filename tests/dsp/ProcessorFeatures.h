@@ -37,9 +37,7 @@ inline Features fromCpuid()
     if ((c & bit_OSXSAVE) != 0)
     {
         unsigned low = 0, high = 0;
-        __asm__ volatile("xgetbv"
-                         : "=a"(low), "=d"(high)
-                         : "c"(0));
+        __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
         f.osSavesAvxState = (low & 6u) == 6u; // the SSE and AVX state
     }
     if (__get_cpuid_max (0, nullptr) >= 7)

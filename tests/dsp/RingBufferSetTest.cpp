@@ -20,8 +20,7 @@ RingBufferSet* freshSet (int channels, int length)
 }
 
 class RingBufferDelay : public ::testing::TestWithParam<int>
-{
-};
+{};
 
 TEST_P (RingBufferDelay, ReadBeforePushDelaysByExactlyTheLength)
 {

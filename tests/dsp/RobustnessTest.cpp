@@ -12,8 +12,7 @@ using namespace EngineHarness;
 
 template <typename Sample>
 class Robustness : public ::testing::Test
-{
-};
+{};
 
 using Precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE (Robustness, Precisions);
@@ -25,8 +24,10 @@ TYPED_TEST (Robustness, NonFiniteInputActsAsSilence)
     constexpr int length = 44100;
     constexpr int spoiltLength = 512;
 
-    Channels clean = { sine (length, 3.0, 1000.0, 44100.0), sine (length, 3.0, 1000.0, 44100.0),
-                       sine (length, 3.0, 500.0, 44100.0), sine (length, 3.0, 500.0, 44100.0) };
+    Channels clean = { sine (length, 3.0, 1000.0, 44100.0),
+                       sine (length, 3.0, 1000.0, 44100.0),
+                       sine (length, 3.0, 500.0, 44100.0),
+                       sine (length, 3.0, 500.0, 44100.0) };
     for (auto& ch : clean)
         for (int k = 0; k < spoiltLength; ++k)
             ch[static_cast<size_t> (k)] = 0.0;
@@ -88,7 +89,8 @@ TYPED_TEST (Robustness, ChannelCountsBeyondCapacityStayInsideTheArrays)
         for (int c = KQ3TarnixDsp::maxMainChannels; c < ins; ++c)
             for (int k = 0; k < length; ++k)
                 ASSERT_EQ (out[static_cast<size_t> (c)][static_cast<size_t> (k)],
-                           static_cast<double> (static_cast<TypeParam> (input[static_cast<size_t> (c)][static_cast<size_t> (k)])))
+                           static_cast<double> (
+                               static_cast<TypeParam> (input[static_cast<size_t> (c)][static_cast<size_t> (k)])))
                     << "channel " << c << " is beyond the engine's capacity and left alone";
         for (int k = 32; k < length; ++k)
             ASSERT_TRUE (std::isfinite (out[7][static_cast<size_t> (k)]));

@@ -32,8 +32,7 @@ struct RateCase
 };
 
 class SetUpPerRate : public ::testing::TestWithParam<RateCase>
-{
-};
+{};
 
 TEST_P (SetUpPerRate, OversamplingFiltersAndCorners)
 {
@@ -84,18 +83,13 @@ INSTANTIATE_TEST_SUITE_P (
     Rates, SetUpPerRate,
     ::testing::Values (RateCase { 8000.0, 4, 0.95, 0.2375, 0.995 * 16000.0 }, // below the corner rule's turn
                        RateCase { 15000.0, 4, 0.95, 0.2375, 0.995 * 30000.0 },
-                       RateCase { 16000.0, 4, 0.95, 0.2375, 31200.0 },
-                       RateCase { 44100.0, 4, 0.95, 0.2375, 31200.0 },
-                       RateCase { 48000.0, 4, 0.95, 0.2375, 31200.0 },
-                       RateCase { 49999.0, 4, 0.95, 0.2375, 31200.0 },
-                       RateCase { 50000.0, 2, 0.95, 0.475, 31200.0 },
-                       RateCase { 96000.0, 2, 0.95, 0.475, 31200.0 },
-                       RateCase { 100000.0, 1, 1.0, 1.0, 31200.0 },
-                       RateCase { 192000.0, 1, 1.0, 1.0, 31200.0 }));
+                       RateCase { 16000.0, 4, 0.95, 0.2375, 31200.0 }, RateCase { 44100.0, 4, 0.95, 0.2375, 31200.0 },
+                       RateCase { 48000.0, 4, 0.95, 0.2375, 31200.0 }, RateCase { 49999.0, 4, 0.95, 0.2375, 31200.0 },
+                       RateCase { 50000.0, 2, 0.95, 0.475, 31200.0 }, RateCase { 96000.0, 2, 0.95, 0.475, 31200.0 },
+                       RateCase { 100000.0, 1, 1.0, 1.0, 31200.0 }, RateCase { 192000.0, 1, 1.0, 1.0, 31200.0 }));
 
 class Window : public ::testing::TestWithParam<int>
-{
-};
+{};
 
 TEST_P (Window, SymmetricWithCentreOneAndZeroOutside)
 {
@@ -146,11 +140,11 @@ struct ParameterState
     double coeffs[4];
 
     explicit ParameterState (const KQ3TarnixDsp& d)
-        : powerOn (d.powerOn), attack (d.attackValue), release (d.releaseValue),
-          targets { d.targets[0], d.targets[1], d.targets[2], d.targets[3], d.targets[4], d.targets[5], d.targets[6] },
+        : powerOn (d.powerOn), attack (d.attackValue),
+          release (d.releaseValue), targets { d.targets[0], d.targets[1], d.targets[2], d.targets[3],
+                                              d.targets[4], d.targets[5], d.targets[6] },
           coeffs { d.releaseCoeff, d.releaseCouplingCoeff, d.attackCoeff, d.attackCouplingCoeff }
-    {
-    }
+    {}
 
     bool operator== (const ParameterState& o) const
     {
@@ -197,8 +191,7 @@ struct ChangeCase
 };
 
 class SetUpOnChange : public ::testing::TestWithParam<ChangeCase>
-{
-};
+{};
 
 TEST_P (SetUpOnChange, RunsTheWholeSetUp)
 {
@@ -217,13 +210,12 @@ TEST_P (SetUpOnChange, RunsTheWholeSetUp)
     EXPECT_TRUE (ParameterState (dsp) == ParameterState (fresh)) << "parameter state back to its start values";
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Configurations, SetUpOnChange,
-    ::testing::Values (ChangeCase { "BlockSizeAlone", 44100.0, 256, 4, 2 },
-                       ChangeCase { "RateByOneUlp", std::nextafter (44100.0, 1e9), 512, 4, 2 },
-                       ChangeCase { "Inputs", 44100.0, 512, 2, 2 },
-                       ChangeCase { "Outputs", 44100.0, 512, 4, 1 }),
-    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (Configurations, SetUpOnChange,
+                          ::testing::Values (ChangeCase { "BlockSizeAlone", 44100.0, 256, 4, 2 },
+                                             ChangeCase { "RateByOneUlp", std::nextafter (44100.0, 1e9), 512, 4, 2 },
+                                             ChangeCase { "Inputs", 44100.0, 512, 2, 2 },
+                                             ChangeCase { "Outputs", 44100.0, 512, 4, 1 }),
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST (SetUp, RateThatIsNotANumberAlwaysCountsAsChanged)
 {

@@ -84,7 +84,8 @@ TEST (SimdKernelSets, TheFusedPathsOutputDiffersFromTheAvx2PathsInTheLastBits)
     const GoldenFixtures::Fixture* fixture = GoldenFixtures::findFixture ("Step", 44100.0);
     ASSERT_NE (fixture, nullptr);
     const auto on = [fixture] (VTA::SimdPath path) {
-        return GoldenFixtures::run<double> (*fixture, 44100.0, [path] (VTA::KQ3TarnixDsp& dsp) { dsp.simdPath = path; }).outputs;
+        return GoldenFixtures::run<double> (*fixture, 44100.0, [path] (VTA::KQ3TarnixDsp& dsp) { dsp.simdPath = path; })
+            .outputs;
     };
     const auto fused = on (VTA::SimdPath::avx2Fma);
     const auto rounded = on (VTA::SimdPath::avx2);

@@ -137,9 +137,21 @@ TEST_F (EditorTest, AboutAreaClickBringsThePanelToTheFront)
     e.aboutButton.onClick();
     EXPECT_EQ (e.getChildComponent (e.getNumChildComponents() - 1), &e.about);
 
-    const juce::MouseEvent release (juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys::rightButtonModifier,
-                                    0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &e.about.background, &e.about.background,
-                                    juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+    const juce::MouseEvent release (juce::Desktop::getInstance().getMainMouseSource(),
+                                    {},
+                                    juce::ModifierKeys::rightButtonModifier,
+                                    0.0f,
+                                    0.0f,
+                                    0.0f,
+                                    0.0f,
+                                    0.0f,
+                                    &e.about.background,
+                                    &e.about.background,
+                                    juce::Time::getCurrentTime(),
+                                    {},
+                                    juce::Time::getCurrentTime(),
+                                    1,
+                                    false);
     e.about.mouseUp (release);
     EXPECT_EQ (e.getChildComponent (0), &e.about);
 }

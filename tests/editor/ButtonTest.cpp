@@ -50,8 +50,14 @@ TEST_P (ImageButtonFrame, DownShowsTheDownFrameOnly)
     EXPECT_GT (differencesFromCell (render (button), strip, { 0, (1 - c.expectedFrame) * h, w, h }), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P (ImageButton, ImageButtonFrame, testing::Values (ImageButtonCase { "banner_png", juce::Button::buttonNormal, 0 }, ImageButtonCase { "banner_png", juce::Button::buttonOver, 0 }, // hovering changes nothing
-                                                                          ImageButtonCase { "banner_png", juce::Button::buttonDown, 1 }, ImageButtonCase { "settings_png", juce::Button::buttonNormal, 0 }, ImageButtonCase { "settings_png", juce::Button::buttonOver, 0 }, ImageButtonCase { "settings_png", juce::Button::buttonDown, 1 }));
+INSTANTIATE_TEST_SUITE_P (
+    ImageButton, ImageButtonFrame,
+    testing::Values (ImageButtonCase { "banner_png", juce::Button::buttonNormal, 0 },
+                     ImageButtonCase { "banner_png", juce::Button::buttonOver, 0 }, // hovering changes nothing
+                     ImageButtonCase { "banner_png", juce::Button::buttonDown, 1 },
+                     ImageButtonCase { "settings_png", juce::Button::buttonNormal, 0 },
+                     ImageButtonCase { "settings_png", juce::Button::buttonOver, 0 },
+                     ImageButtonCase { "settings_png", juce::Button::buttonDown, 1 }));
 
 TEST (ImageButton, HeldWithTheMouseShowsTheDownFrame)
 {
@@ -140,10 +146,19 @@ TEST_P (ToggleFrame, RowByStateAndInversion)
 
     EXPECT_EQ (toggle.currentRow(), c.expectedRow);
     EXPECT_EQ (differencesFromCell (render (toggle), toggle.filmStrip, { c.column * w, c.expectedRow * h, w, h }), 0);
-    EXPECT_GT (differencesFromCell (render (toggle), toggle.filmStrip, { c.column * w, (1 - c.expectedRow) * h, w, h }), 0);
+    EXPECT_GT (differencesFromCell (render (toggle), toggle.filmStrip, { c.column * w, (1 - c.expectedRow) * h, w, h }),
+               0);
 }
 
-INSTANTIATE_TEST_SUITE_P (Toggle, ToggleFrame, testing::Values (ToggleCase { "PowerSwitch_png", 1, 0, false, true, 0 }, ToggleCase { "PowerSwitch_png", 1, 0, false, false, 1 }, ToggleCase { "PowerSwitch_png", 1, 0, true, true, 1 }, ToggleCase { "PowerSwitch_png", 1, 0, true, false, 0 }, ToggleCase { "ButtonLimit_png", 1, 0, true, true, 1 }, ToggleCase { "ButtonLimit_png", 1, 0, true, false, 0 }, ToggleCase { "ButtonLink_png", 2, 0, true, true, 1 }, ToggleCase { "ButtonLink_png", 2, 0, true, false, 0 }, ToggleCase { "ButtonLink_png", 2, 1, true, true, 1 }, ToggleCase { "ButtonSC_png", 2, 0, true, false, 0 }, ToggleCase { "ButtonSC_png", 2, 1, false, true, 0 }, ToggleCase { "ButtonSC_png", 2, 1, false, false, 1 }));
+INSTANTIATE_TEST_SUITE_P (
+    Toggle, ToggleFrame,
+    testing::Values (
+        ToggleCase { "PowerSwitch_png", 1, 0, false, true, 0 }, ToggleCase { "PowerSwitch_png", 1, 0, false, false, 1 },
+        ToggleCase { "PowerSwitch_png", 1, 0, true, true, 1 }, ToggleCase { "PowerSwitch_png", 1, 0, true, false, 0 },
+        ToggleCase { "ButtonLimit_png", 1, 0, true, true, 1 }, ToggleCase { "ButtonLimit_png", 1, 0, true, false, 0 },
+        ToggleCase { "ButtonLink_png", 2, 0, true, true, 1 }, ToggleCase { "ButtonLink_png", 2, 0, true, false, 0 },
+        ToggleCase { "ButtonLink_png", 2, 1, true, true, 1 }, ToggleCase { "ButtonSC_png", 2, 0, true, false, 0 },
+        ToggleCase { "ButtonSC_png", 2, 1, false, true, 0 }, ToggleCase { "ButtonSC_png", 2, 1, false, false, 1 }));
 
 TEST (Toggle, ColumnsOfTheStrip)
 {

@@ -32,8 +32,7 @@ inline void pumpMessages()
 class TemporaryHome
 {
 public:
-    TemporaryHome()
-        : folder (makeUniqueFolder())
+    TemporaryHome() : folder (makeUniqueFolder())
     {
         if (const char* old = std::getenv ("HOME"))
             previous = old;

@@ -64,13 +64,11 @@ TEST_F (EditorTest, PlacesTheProductsControls)
 {
     auto& e = openEditor();
 
-    const std::vector<std::pair<juce::String, juce::Rectangle<int>>> knobs {
-        { "Gain", { 242, 33, 74, 74 } },
-        { "Ratio", { 345, 33, 74, 74 } },
-        { "Attack", { 447, 33, 74, 74 } },
-        { "Release", { 549, 33, 74, 74 } },
-        { "Output", { 649, 33, 74, 74 } }
-    };
+    const std::vector<std::pair<juce::String, juce::Rectangle<int>>> knobs { { "Gain", { 242, 33, 74, 74 } },
+                                                                             { "Ratio", { 345, 33, 74, 74 } },
+                                                                             { "Attack", { 447, 33, 74, 74 } },
+                                                                             { "Release", { 549, 33, 74, 74 } },
+                                                                             { "Output", { 649, 33, 74, 74 } } };
 
     ASSERT_EQ (e.knobs.size(), (int) knobs.size());
 
@@ -94,7 +92,10 @@ TEST_F (EditorTest, PlacesTheProductsControls)
         bool inverted;
         int columns;
     };
-    const ToggleCase toggles[] = { { "Power", { 30, 33, 88, 51 }, false, 1 }, { "Limit", { 157, 30, 40, 40 }, true, 1 }, { "Link", { 194, 30, 40, 40 }, true, 2 }, { "Ext SC", { 728, 30, 40, 40 }, true, 2 } };
+    const ToggleCase toggles[] = { { "Power", { 30, 33, 88, 51 }, false, 1 },
+                                   { "Limit", { 157, 30, 40, 40 }, true, 1 },
+                                   { "Link", { 194, 30, 40, 40 }, true, 2 },
+                                   { "Ext SC", { 728, 30, 40, 40 }, true, 2 } };
 
     ASSERT_EQ (e.buttons.size(), 4);
 
@@ -126,8 +127,8 @@ TEST_F (EditorTest, StacksTheControlsAboveTheBaseAndTheAboutPanelBehindAll)
 {
     auto& e = openEditor();
 
-    std::vector<juce::Component*> expected { &e.about, &e.background, &e.bannerButton, &e.presetManager,
-                                             &e.settingsButton, &e.aboutButton };
+    std::vector<juce::Component*> expected { &e.about,         &e.background,     &e.bannerButton,
+                                             &e.presetManager, &e.settingsButton, &e.aboutButton };
 
     for (auto* button : e.buttons)
         expected.push_back (button);

@@ -50,8 +50,11 @@ void compose (Canvas& canvas, const juce::Image& strip, juce::Rectangle<int> cel
         for (int x = 0; x < cell.getWidth(); ++x)
             layer.at (x, y) = premultiplied (data.getPixelColour (cell.getX() + x, cell.getY() + y));
 
-    const auto fitted = areaAverage (layer, (double) cell.getWidth() / target.getWidth(),
-                                     (double) cell.getHeight() / target.getHeight(), target.getWidth(), target.getHeight());
+    const auto fitted = areaAverage (layer,
+                                     (double) cell.getWidth() / target.getWidth(),
+                                     (double) cell.getHeight() / target.getHeight(),
+                                     target.getWidth(),
+                                     target.getHeight());
 
     for (int y = 0; y < target.getHeight(); ++y)
         for (int x = 0; x < target.getWidth(); ++x)
@@ -68,25 +71,35 @@ void compose (Canvas& canvas, const juce::Image& strip, juce::Rectangle<int> cel
 // the frame of every control's present state over it.
 Canvas fullSizeArtwork (VTA::BaseEditor& editor)
 {
-    const auto background = juce::ImageCache::getFromMemory (ProductResources::Background_png,
-                                                             ProductResources::Background_pngSize);
+    const auto background =
+        juce::ImageCache::getFromMemory (ProductResources::Background_png, ProductResources::Background_pngSize);
     Canvas canvas (background.getWidth(), background.getHeight());
     compose (canvas, background, background.getBounds(), background.getBounds());
 
     for (auto* knob : editor.knobs)
-        compose (canvas, knob->filmStrip,
-                 { knob->column * knob->frameWidth, knob->currentFrame() * knob->frameHeight, knob->frameWidth, knob->frameHeight },
+        compose (canvas,
+                 knob->filmStrip,
+                 { knob->column * knob->frameWidth,
+                   knob->currentFrame() * knob->frameHeight,
+                   knob->frameWidth,
+                   knob->frameHeight },
                  knob->getBounds() * 2);
 
     for (auto* button : editor.buttons)
         if (auto* toggle = dynamic_cast<VTA::Toggle*> (button))
-            compose (canvas, toggle->filmStrip,
-                     { toggle->column * toggle->frameWidth, toggle->currentRow() * toggle->rowHeight, toggle->frameWidth, toggle->rowHeight },
+            compose (canvas,
+                     toggle->filmStrip,
+                     { toggle->column * toggle->frameWidth,
+                       toggle->currentRow() * toggle->rowHeight,
+                       toggle->frameWidth,
+                       toggle->rowHeight },
                      toggle->getBounds() * 2);
 
     for (juce::HashMap<int, VTA::Meter*>::Iterator entry (editor.meters); entry.next();)
         if (auto* meter = dynamic_cast<VTA::ImageMeter*> (entry.getValue()))
-            compose (canvas, meter->filmStrip, { 0, meter->currentFrame() * meter->frameHeight, meter->frameWidth, meter->frameHeight },
+            compose (canvas,
+                     meter->filmStrip,
+                     { 0, meter->currentFrame() * meter->frameHeight, meter->frameWidth, meter->frameHeight },
                      meter->getBounds() * 2);
 
     return canvas;
@@ -180,8 +193,10 @@ Distance distance (const juce::Image& shown, const Canvas& expected)
 // (createComponentSnapshot would round the height on its own and stretch the picture to it).
 juce::Image snapshot (juce::Component& component, float scale)
 {
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * scale),
-                       juce::roundToInt ((float) component.getHeight() * scale), true);
+    juce::Image image (juce::Image::ARGB,
+                       juce::roundToInt ((float) component.getWidth() * scale),
+                       juce::roundToInt ((float) component.getHeight() * scale),
+                       true);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (scale));
     component.paintEntireComponent (g, true);
@@ -222,8 +237,7 @@ TEST_P (EditorRendering, DrawsTheArtworkAsAnAreaAverageOfItsFullSize)
     EXPECT_GT (fromBilinear.shareAbove16, 0.01) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P (Editor, EditorRendering,
-                          testing::Values (SizeCase { "XS", 0.8f }, SizeCase { "S", 0.9f }),
+INSTANTIATE_TEST_SUITE_P (Editor, EditorRendering, testing::Values (SizeCase { "XS", 0.8f }, SizeCase { "S", 0.9f }),
                           [] (const testing::TestParamInfo<SizeCase>& c) { return std::string (c.param.name); });
 
 // Every GUI size one above the other, for a person to look at (docs/editor-sizes.png).
@@ -236,7 +250,9 @@ TEST_F (EditorTest, KeepsAContactSheetOfEverySize)
         int width, height;
     };
 
-    const Size sizes[] = { { "XS (80%)", 0.8f, 832, 118 }, { "S (90%)", 0.9f, 936, 133 }, { "M (100%)", 1.0f, 1040, 148 }, { "L (110%)", 1.1f, 1144, 163 }, { "XL (150%)", 1.5f, 1560, 222 }, { "XXL (200%)", 2.0f, 2080, 296 } };
+    const Size sizes[] = { { "XS (80%)", 0.8f, 832, 118 },   { "S (90%)", 0.9f, 936, 133 },
+                           { "M (100%)", 1.0f, 1040, 148 },  { "L (110%)", 1.1f, 1144, 163 },
+                           { "XL (150%)", 1.5f, 1560, 222 }, { "XXL (200%)", 2.0f, 2080, 296 } };
     constexpr int captionHeight = 24;
     int sheetHeight = 0;
 

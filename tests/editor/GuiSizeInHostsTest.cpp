@@ -18,15 +18,18 @@ class GuiSizeInHostTest : public EditorTest,
 protected:
     GuiSizeInHostTest()
     {
-        processor->handleVstHostCallbackAvailable ([this] (juce::int32 opcode, juce::int32, juce::pointer_sized_int, void* ptr, float) -> juce::pointer_sized_int {
-            if (opcode == canDoOpcode && ptr != nullptr && std::strcmp (static_cast<const char*> (ptr), "sizeWindow") == 0)
-            {
-                ++sizeWindowQuestions;
-                return hostSizesWindow() ? 1 : -1;
-            }
+        processor->handleVstHostCallbackAvailable (
+            [this] (juce::int32 opcode, juce::int32, juce::pointer_sized_int, void* ptr, float)
+                -> juce::pointer_sized_int {
+                if (opcode == canDoOpcode && ptr != nullptr
+                    && std::strcmp (static_cast<const char*> (ptr), "sizeWindow") == 0)
+                {
+                    ++sizeWindowQuestions;
+                    return hostSizesWindow() ? 1 : -1;
+                }
 
-            return 0;
-        });
+                return 0;
+            });
     }
 
     static bool hostSizesWindow() { return GetParam(); }
@@ -83,8 +86,9 @@ TEST_P (GuiSizeInHostTest, AnEditorOpeningBesideOneOnScreenKeepsTheScaleWhereThe
     e.removeFromDesktop();
 }
 
-INSTANTIATE_TEST_SUITE_P (Menu, GuiSizeInHostTest, ::testing::Bool(),
-                          [] (const auto& info) { return std::string (info.param ? "HostSizesWindow" : "HostCannotSizeWindow"); });
+INSTANTIATE_TEST_SUITE_P (Menu, GuiSizeInHostTest, ::testing::Bool(), [] (const auto& info) {
+    return std::string (info.param ? "HostSizesWindow" : "HostCannotSizeWindow");
+});
 
 TEST_F (EditorTest, OutsideAVstHostTheScaleChangesAtOnce)
 {

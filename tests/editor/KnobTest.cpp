@@ -51,8 +51,17 @@ TEST_P (KnobFrame, PaintsTheTruncatedFrame)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Knob, KnobFrame, testing::Values (FrameCase { "KnobGain_png", 0.0, 1.0, 0.0, 0 }, FrameCase { "KnobGain_png", 0.0, 1.0, 0.5, 50 }, FrameCase { "KnobGain_png", 0.0, 1.0, 0.999, 99 }, FrameCase { "KnobGain_png", 0.0, 1.0, std::nextafter (1.0, 0.0), 99 }, FrameCase { "KnobGain_png", 0.0, 1.0, 1.0, 100 }, FrameCase { "KnobRatio_png", 0.0, 1.0, 0.29, 28 }, // 100 x 0.29 is just below 29
-                                                            FrameCase { "KnobAttack_png", 0.0, 1.0, 0.005, 0 }, FrameCase { "KnobRelease_png", 0.0, 1.0, 0.611, 61 }, FrameCase { "KnobOutput_png", 0.0, 1.0, 1.0, 100 }, FrameCase { "KnobOutput_png", -1.0, 1.0, -1.0, 0 }, FrameCase { "KnobOutput_png", -1.0, 1.0, 0.0, 50 }, FrameCase { "KnobOutput_png", 0.0, 10.0, 9.99, 99 }));
+INSTANTIATE_TEST_SUITE_P (
+    Knob, KnobFrame,
+    testing::Values (
+        FrameCase { "KnobGain_png", 0.0, 1.0, 0.0, 0 }, FrameCase { "KnobGain_png", 0.0, 1.0, 0.5, 50 },
+        FrameCase { "KnobGain_png", 0.0, 1.0, 0.999, 99 },
+        FrameCase { "KnobGain_png", 0.0, 1.0, std::nextafter (1.0, 0.0), 99 },
+        FrameCase { "KnobGain_png", 0.0, 1.0, 1.0, 100 },
+        FrameCase { "KnobRatio_png", 0.0, 1.0, 0.29, 28 }, // 100 x 0.29 is just below 29
+        FrameCase { "KnobAttack_png", 0.0, 1.0, 0.005, 0 }, FrameCase { "KnobRelease_png", 0.0, 1.0, 0.611, 61 },
+        FrameCase { "KnobOutput_png", 0.0, 1.0, 1.0, 100 }, FrameCase { "KnobOutput_png", -1.0, 1.0, -1.0, 0 },
+        FrameCase { "KnobOutput_png", -1.0, 1.0, 0.0, 50 }, FrameCase { "KnobOutput_png", 0.0, 10.0, 9.99, 99 }));
 
 // At the product's size (half the strip's pixels) the knob shows the cell nearest to the
 // expected one of all 101.
@@ -258,8 +267,20 @@ TEST_P (KnobMouse, RightButtonCallbacksComeFirst)
     EXPECT_GT (knob.getValue(), 0.5) << "an upward drag raises the value with any button";
 }
 
-INSTANTIATE_TEST_SUITE_P (Knob, KnobMouse, testing::Values (MouseCase { "right", juce::ModifierKeys::rightButtonModifier, true, { "rightDown", "dragStart", "rightUp", "dragEnd" } }, MouseCase { "rightWithoutCallbacks", juce::ModifierKeys::rightButtonModifier, false, { "dragStart", "dragEnd" } }, MouseCase { "left", juce::ModifierKeys::leftButtonModifier, true, { "dragStart", "dragEnd" } }, MouseCase { "middle", juce::ModifierKeys::middleButtonModifier, true, { "dragStart", "dragEnd" } }),
-                          [] (const testing::TestParamInfo<MouseCase>& p) { return std::string (p.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Knob, KnobMouse,
+    testing::Values (
+        MouseCase { "right",
+                    juce::ModifierKeys::rightButtonModifier,
+                    true,
+                    { "rightDown", "dragStart", "rightUp", "dragEnd" } },
+        MouseCase { "rightWithoutCallbacks",
+                    juce::ModifierKeys::rightButtonModifier,
+                    false,
+                    { "dragStart", "dragEnd" } },
+        MouseCase { "left", juce::ModifierKeys::leftButtonModifier, true, { "dragStart", "dragEnd" } },
+        MouseCase { "middle", juce::ModifierKeys::middleButtonModifier, true, { "dragStart", "dragEnd" } }),
+    [] (const testing::TestParamInfo<MouseCase>& p) { return std::string (p.param.name); });
 
 } // namespace
 
@@ -276,7 +297,10 @@ struct AngleCase
 // as the pointer drawn in the strip, so that the pointer stays under the mouse.
 TEST (Knob, CircularModeFollowsTheMouseOverTheArtworksTravel)
 {
-    const AngleCase cases[] = { { 0.0, 0.5 }, { 90.0, 0.5 + 90.0 / 270.0 }, { -90.0, 0.5 - 90.0 / 270.0 }, { 135.0, 1.0 }, { -135.0, 0.0 }, { 45.0, 0.5 + 45.0 / 270.0 } };
+    const AngleCase cases[] = {
+        { 0.0, 0.5 },    { 90.0, 0.5 + 90.0 / 270.0 }, { -90.0, 0.5 - 90.0 / 270.0 }, { 135.0, 1.0 },
+        { -135.0, 0.0 }, { 45.0, 0.5 + 45.0 / 270.0 }
+    };
 
     for (const auto& c : cases)
     {
@@ -288,7 +312,9 @@ TEST (Knob, CircularModeFollowsTheMouseOverTheArtworksTravel)
         const auto radians = juce::degreesToRadians (c.degrees);
         const juce::Point<int> centre (37, 37);
         const auto at = [&] (double radius) {
-            return centre + juce::Point<int> (juce::roundToInt (radius * std::sin (radians)), -juce::roundToInt (radius * std::cos (radians)));
+            return centre
+                + juce::Point<int> (juce::roundToInt (radius * std::sin (radians)),
+                                    -juce::roundToInt (radius * std::cos (radians)));
         };
 
         MouseHarness mouse (knob);

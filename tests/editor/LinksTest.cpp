@@ -30,7 +30,8 @@ TEST (Links, AddressesLieOnOneSiteOverHttps)
     EXPECT_TRUE (juce::URL (Links::homePageAddress()).getSubPath().isEmpty()) << "the home page has no path";
     EXPECT_EQ (juce::URL (Links::manualDownloadAddress()).getFileName(), manualName);
 
-    for (const auto& address : { Links::homePageAddress(), Links::accountPageAddress(), Links::manualDownloadAddress() })
+    for (const auto& address :
+         { Links::homePageAddress(), Links::accountPageAddress(), Links::manualDownloadAddress() })
     {
         EXPECT_EQ (juce::URL (address).getScheme(), "https") << address;
         EXPECT_EQ (juce::URL (address).getDomain(), "www.vantrel-audio.example") << address;
@@ -40,7 +41,8 @@ TEST (Links, AddressesLieOnOneSiteOverHttps)
 TEST (Links, TheManualIsLookedForUnderTheMakersFolder)
 {
     const juce::File programFiles ("/opt/programs");
-    EXPECT_EQ (Links::installedManual (programFiles).getFullPathName(), "/opt/programs/Vantrel Audio/Manuals/Tarnix KQ-3.pdf");
+    EXPECT_EQ (Links::installedManual (programFiles).getFullPathName(),
+               "/opt/programs/Vantrel Audio/Manuals/Tarnix KQ-3.pdf");
 
     // Not the root of the file system.
     EXPECT_EQ (Links::installedManual (juce::File()), juce::File());
@@ -72,11 +74,14 @@ TEST_P (BrowserLinkTest, AsksTheBrowserOnceForItsAddress)
     EXPECT_TRUE (recorder.documents.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P (Links, BrowserLinkTest,
-                          ::testing::Values (BrowserCase { "AccountPage", Links::openAccountPage, site + "/myaccount/licensemanager" },
-                                             BrowserCase { "HomePage", Links::openHomePage, site },
-                                             BrowserCase { "ManualDownload", Links::openManual, site + "/files/content/products/orrin_zv-22/" + manualName }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Links, BrowserLinkTest,
+    ::testing::Values (BrowserCase { "AccountPage", Links::openAccountPage, site + "/myaccount/licensemanager" },
+                       BrowserCase { "HomePage", Links::openHomePage, site },
+                       BrowserCase { "ManualDownload",
+                                     Links::openManual,
+                                     site + "/files/content/products/orrin_zv-22/" + manualName }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (Links, AnInstalledManualIsOpenedAndTheBrowserIsNotStarted)
 {
@@ -126,7 +131,8 @@ protected:
 
 TEST_F (DesktopLaunchTest, TheAddressReachesTheOpenerEncodedAsOneArgument)
 {
-    EXPECT_TRUE (Links::systemPlatform().openInBrowser (juce::URL (site + "/files/content/products/orrin_zv-22/" + manualName)));
+    EXPECT_TRUE (
+        Links::systemPlatform().openInBrowser (juce::URL (site + "/files/content/products/orrin_zv-22/" + manualName)));
 
     EXPECT_EQ (opener.request(), site + "/files/content/products/orrin_zv-22/VantrelAudio_Tarnix%20KQ-3_Manual.pdf");
     EXPECT_EQ (opener.argumentCount(), 1);
@@ -142,7 +148,9 @@ TEST_F (DesktopLaunchTest, ADocumentIsOpenedNeverRunAndItsNameIsNeverShellCode)
     ASSERT_TRUE (isPlainPath (work.getFullPathName())) << work.getFullPathName();
     EXPECT_TRUE (Links::systemPlatform().openDocument (document));
 
-    EXPECT_EQ (opener.request(), "file://" + work.getFullPathName() + "/odd%20%24%28touch%20injected%29%20%60touch%20ticks%60%20%22q%22%20%3B%20x.pdf");
+    EXPECT_EQ (opener.request(),
+               "file://" + work.getFullPathName()
+                   + "/odd%20%24%28touch%20injected%29%20%60touch%20ticks%60%20%22q%22%20%3B%20x.pdf");
     EXPECT_EQ (opener.argumentCount(), 1);
     EXPECT_FALSE (ran.exists()) << "the document was run as a program";
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("injected").exists());
@@ -197,15 +205,23 @@ TEST_P (AddressEncodingTest, EncodesWhatAnAddressMayNotHold)
     EXPECT_EQ (Links::encodedAddress (GetParam().encoded), GetParam().encoded) << "encoding twice changes nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P (Links, AddressEncodingTest,
-                          ::testing::Values (EncodingCase { "Blank", "https://a.example/VantrelAudio_Tarnix KQ-3_Manual.pdf", "https://a.example/VantrelAudio_Tarnix%20KQ-3_Manual.pdf" },
-                                             EncodingCase { "WhatAUrlHolds", "https://a.example:8080/p/a-t.h_~?q=1&r=(2)*3+4,5;6!$'@x#[f]", "https://a.example:8080/p/a-t.h_~?q=1&r=(2)*3+4,5;6!$'@x#[f]" },
-                                             EncodingCase { "Escapes", "https://a.example/a%20b%2Fc", "https://a.example/a%20b%2Fc" },
-                                             EncodingCase { "LonePercent", "https://a.example/100%/%zz%4", "https://a.example/100%25/%25zz%254" },
-                                             EncodingCase { "NonAscii", "https://a.example/\xc3\xa4\xe2\x82\xac", "https://a.example/%C3%A4%E2%82%AC" },
-                                             EncodingCase { "OutsideTheAlphabet", "https://a.example/\"<>\\^`{|}", "https://a.example/%22%3C%3E%5C%5E%60%7B%7C%7D" },
-                                             EncodingCase { "Controls", "https://a.example/\t\n\x7f", "https://a.example/%09%0A%7F" }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Links, AddressEncodingTest,
+    ::testing::Values (
+        EncodingCase { "Blank",
+                       "https://a.example/VantrelAudio_Tarnix KQ-3_Manual.pdf",
+                       "https://a.example/VantrelAudio_Tarnix%20KQ-3_Manual.pdf" },
+        EncodingCase { "WhatAUrlHolds",
+                       "https://a.example:8080/p/a-t.h_~?q=1&r=(2)*3+4,5;6!$'@x#[f]",
+                       "https://a.example:8080/p/a-t.h_~?q=1&r=(2)*3+4,5;6!$'@x#[f]" },
+        EncodingCase { "Escapes", "https://a.example/a%20b%2Fc", "https://a.example/a%20b%2Fc" },
+        EncodingCase { "LonePercent", "https://a.example/100%/%zz%4", "https://a.example/100%25/%25zz%254" },
+        EncodingCase { "NonAscii", "https://a.example/\xc3\xa4\xe2\x82\xac", "https://a.example/%C3%A4%E2%82%AC" },
+        EncodingCase { "OutsideTheAlphabet",
+                       "https://a.example/\"<>\\^`{|}",
+                       "https://a.example/%22%3C%3E%5C%5E%60%7B%7C%7D" },
+        EncodingCase { "Controls", "https://a.example/\t\n\x7f", "https://a.example/%09%0A%7F" }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 class FileAddressTest : public ::testing::TestWithParam<EncodingCase>
 {};
@@ -215,12 +231,18 @@ TEST_P (FileAddressTest, IsTheEncodedPathUnderTheFileScheme)
     EXPECT_EQ (Links::fileAddress (juce::String::fromUTF8 (GetParam().given)), GetParam().encoded);
 }
 
-INSTANTIATE_TEST_SUITE_P (Links, FileAddressTest,
-                          ::testing::Values (EncodingCase { "Manual", "/opt/Vantrel Audio/Manuals/Tarnix KQ-3.pdf", "file:///opt/Vantrel%20Audio/Manuals/Tarnix%20KQ-3.pdf" },
-                                             EncodingCase { "WhatAUrlWouldRead", "/tmp/a#b?c%20d&e;f", "file:///tmp/a%23b%3Fc%2520d%26e%3Bf" },
-                                             EncodingCase { "NonAscii", "/tmp/\xc3\xa4.pdf", "file:///tmp/%C3%A4.pdf" },
-                                             EncodingCase { "WindowsDrive", "C:\\Program Files\\Vantrel Audio\\Manuals\\Tarnix KQ-3.pdf", "file:///C:/Program%20Files/Vantrel%20Audio/Manuals/Tarnix%20KQ-3.pdf" },
-                                             EncodingCase { "WindowsShare", "\\\\server\\share\\Tarnix KQ-3.pdf", "file://server/share/Tarnix%20KQ-3.pdf" }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Links, FileAddressTest,
+    ::testing::Values (
+        EncodingCase { "Manual",
+                       "/opt/Vantrel Audio/Manuals/Tarnix KQ-3.pdf",
+                       "file:///opt/Vantrel%20Audio/Manuals/Tarnix%20KQ-3.pdf" },
+        EncodingCase { "WhatAUrlWouldRead", "/tmp/a#b?c%20d&e;f", "file:///tmp/a%23b%3Fc%2520d%26e%3Bf" },
+        EncodingCase { "NonAscii", "/tmp/\xc3\xa4.pdf", "file:///tmp/%C3%A4.pdf" },
+        EncodingCase { "WindowsDrive",
+                       "C:\\Program Files\\Vantrel Audio\\Manuals\\Tarnix KQ-3.pdf",
+                       "file:///C:/Program%20Files/Vantrel%20Audio/Manuals/Tarnix%20KQ-3.pdf" },
+        EncodingCase { "WindowsShare", "\\\\server\\share\\Tarnix KQ-3.pdf", "file://server/share/Tarnix%20KQ-3.pdf" }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 } // namespace

@@ -62,7 +62,8 @@ TEST_F (MenuActionsTest, OpenManualWithoutOneAsksForTheDownload)
     openEditor().menu.menuItemChosen (Id::openManualId);
 
     ASSERT_EQ (platform.browser.size(), 1u);
-    EXPECT_TRUE (platform.browser.front().endsWith ("/VantrelAudio_Tarnix KQ-3_Manual.pdf")) << platform.browser.front();
+    EXPECT_TRUE (platform.browser.front().endsWith ("/VantrelAudio_Tarnix KQ-3_Manual.pdf"))
+        << platform.browser.front();
     EXPECT_TRUE (platform.documents.empty());
 }
 
@@ -75,7 +76,9 @@ TEST_F (MenuActionsTest, InfoShowsTheInformationBoxOfTheEditor)
 
     ASSERT_EQ (boxes.boxes.size(), 1u);
     EXPECT_EQ (boxes.boxes.front().title, "Tarnix KQ-3");
-    EXPECT_EQ (boxes.boxes.front().message, "Plugin: Tarnix KQ-3\nVersion: 3.0.0 BUILD 332\nFormat: Undefined\n\n" + systemLineOfThisMachine() + "\n\nHost: Unknown\n\nChannel Config: 4-2\nBlocksize: 128 Samples\nSamplerate: 48000 Hz");
+    EXPECT_EQ (boxes.boxes.front().message,
+               "Plugin: Tarnix KQ-3\nVersion: 3.0.0 BUILD 332\nFormat: Undefined\n\n" + systemLineOfThisMachine()
+                   + "\n\nHost: Unknown\n\nChannel Config: 4-2\nBlocksize: 128 Samples\nSamplerate: 48000 Hz");
     EXPECT_EQ (boxes.boxes.front().associated, &ed);
     EXPECT_TRUE (platform.browser.empty());
 }
@@ -87,7 +90,8 @@ TEST_F (MenuActionsTest, SavePresetOpensTheSaveDialog)
 
     openEditor().menu.menuItemChosen (Id::savePresetId);
 
-    auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::Desktop::getInstance().getComponent (juce::Desktop::getInstance().getNumComponents() - 1));
+    auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (
+        juce::Desktop::getInstance().getComponent (juce::Desktop::getInstance().getNumComponents() - 1));
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getName(), "Save Preset...");
 }
@@ -187,11 +191,22 @@ TEST_P (EditorLaunchTest, WithoutAnOpenerTheAddressIsShownForCopying)
     EXPECT_TRUE (window->getLocalBounds().contains (field->getBounds()));
 }
 
-INSTANTIATE_TEST_SUITE_P (MenuActions, EditorLaunchTest,
-                          ::testing::Values (LaunchCase { "CheckForUpdates", [] (VTA::BaseEditor& ed) { ed.menu.menuItemChosen (Id::checkForUpdatesId); }, false, site + "/myaccount/licensemanager" },
-                                             LaunchCase { "Banner", [] (VTA::BaseEditor& ed) { ed.bannerButton.triggerClick(); }, false, site },
-                                             LaunchCase { "ManualDownload", [] (VTA::BaseEditor& ed) { ed.menu.menuItemChosen (Id::openManualId); }, false, site + "/files/content/products/orrin_zv-22/VantrelAudio_Tarnix%20KQ-3_Manual.pdf" },
-                                             LaunchCase { "InstalledManual", [] (VTA::BaseEditor& ed) { ed.menu.menuItemChosen (Id::openManualId); }, true, "/Vantrel%20Audio/Manuals/Tarnix%20KQ-3.pdf" }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    MenuActions, EditorLaunchTest,
+    ::testing::Values (
+        LaunchCase { "CheckForUpdates",
+                     [] (VTA::BaseEditor& ed) { ed.menu.menuItemChosen (Id::checkForUpdatesId); },
+                     false,
+                     site + "/myaccount/licensemanager" },
+        LaunchCase { "Banner", [] (VTA::BaseEditor& ed) { ed.bannerButton.triggerClick(); }, false, site },
+        LaunchCase { "ManualDownload",
+                     [] (VTA::BaseEditor& ed) { ed.menu.menuItemChosen (Id::openManualId); },
+                     false,
+                     site + "/files/content/products/orrin_zv-22/VantrelAudio_Tarnix%20KQ-3_Manual.pdf" },
+        LaunchCase { "InstalledManual",
+                     [] (VTA::BaseEditor& ed) { ed.menu.menuItemChosen (Id::openManualId); },
+                     true,
+                     "/Vantrel%20Audio/Manuals/Tarnix%20KQ-3.pdf" }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 } // namespace

@@ -32,8 +32,9 @@ public:
     }
 
     juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
-                                          const juce::String& button1, const juce::String& button2, const juce::String& button3,
-                                          juce::MessageBoxIconType icon, int numButtons, juce::Component* associated) override
+                                          const juce::String& button1, const juce::String& button2,
+                                          const juce::String& button3, juce::MessageBoxIconType icon, int numButtons,
+                                          juce::Component* associated) override
     {
         juce::StringArray names;
 
@@ -42,7 +43,14 @@ public:
                 names.add (name);
 
         boxes.push_back ({ title, message, icon, names, associated });
-        return juce::LookAndFeel_V4::createAlertWindow (title, message, button1, button2, button3, icon, numButtons, associated);
+        return juce::LookAndFeel_V4::createAlertWindow (title,
+                                                        message,
+                                                        button1,
+                                                        button2,
+                                                        button3,
+                                                        icon,
+                                                        numButtons,
+                                                        associated);
     }
 
     static juce::AlertWindow* open()

@@ -45,7 +45,8 @@ TEST_P (MeterFrame, PaintsTheExpectedCell)
     meter.setValue (c.value);
 
     EXPECT_EQ (meter.currentFrame(), c.expectedFrame);
-    EXPECT_EQ (differencesFromCell (render (meter), meter.filmStrip,
+    EXPECT_EQ (differencesFromCell (render (meter),
+                                    meter.filmStrip,
                                     { 0, c.expectedFrame * c.strip.height, c.strip.width, c.strip.height }),
                0);
 
@@ -53,15 +54,25 @@ TEST_P (MeterFrame, PaintsTheExpectedCell)
     {
         if (other >= 0 && other < c.strip.frames)
         {
-            EXPECT_GT (differencesFromCell (render (meter), meter.filmStrip,
+            EXPECT_GT (differencesFromCell (render (meter),
+                                            meter.filmStrip,
                                             { 0, other * c.strip.height, c.strip.width, c.strip.height }),
                        0);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Meter, MeterFrame, testing::Values (FrameCase { grMeter, false, 0.0, 0 }, FrameCase { grMeter, false, 0.5, 4 }, FrameCase { grMeter, false, 0.99, 7 }, FrameCase { grMeter, false, 1.0, 8 }, FrameCase { grMeter, true, 0.0, 8 }, FrameCase { grMeter, true, 0.5, 4 }, FrameCase { grMeter, true, 0.99, 1 }, FrameCase { grMeter, true, 1.0, 0 }, FrameCase { thMeter, false, 0.95, 9 }, FrameCase { thMeter, false, 0.999, 9 }, FrameCase { thMeter, false, 1.0, 10 }, FrameCase { thMeter, true, 0.95, 1 }, FrameCase { thMeter, true, 1.0, 0 }, FrameCase { thMeter, true, 0.0, 10 }, FrameCase { grMeter, true, 1.5, 0 }, // clamped on the way in
-                                                              FrameCase { grMeter, true, -0.2, 8 }));
+INSTANTIATE_TEST_SUITE_P (Meter, MeterFrame,
+                          testing::Values (FrameCase { grMeter, false, 0.0, 0 }, FrameCase { grMeter, false, 0.5, 4 },
+                                           FrameCase { grMeter, false, 0.99, 7 }, FrameCase { grMeter, false, 1.0, 8 },
+                                           FrameCase { grMeter, true, 0.0, 8 }, FrameCase { grMeter, true, 0.5, 4 },
+                                           FrameCase { grMeter, true, 0.99, 1 }, FrameCase { grMeter, true, 1.0, 0 },
+                                           FrameCase { thMeter, false, 0.95, 9 },
+                                           FrameCase { thMeter, false, 0.999, 9 },
+                                           FrameCase { thMeter, false, 1.0, 10 }, FrameCase { thMeter, true, 0.95, 1 },
+                                           FrameCase { thMeter, true, 1.0, 0 }, FrameCase { thMeter, true, 0.0, 10 },
+                                           FrameCase { grMeter, true, 1.5, 0 }, // clamped on the way in
+                                           FrameCase { grMeter, true, -0.2, 8 }));
 
 TEST (Meter, ConstructionTakesTheStripAndBounds)
 {
@@ -170,7 +181,12 @@ TEST (Meter, OnlyANewFrameReachesTheWindow)
         { "hidden", [&] { meter.setVisible (false); }, 1 },
         { "shown again, same frame", [&] { meter.setVisible (true); }, 1 },
         { "asked again, same frame", [&] { meter.repaint(); }, 0 },
-        { "the cell changed by its owner", [&] { meter.frameHeight = 29; meter.repaint(); }, 1 },
+        { "the cell changed by its owner",
+          [&] {
+              meter.frameHeight = 29;
+              meter.repaint();
+          },
+          1 },
     };
 
     for (const auto& step : steps)

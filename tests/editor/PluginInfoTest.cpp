@@ -89,19 +89,38 @@ TEST_P (PreparedInfoTest, ShowsWhatTheHostPreparedWith)
 }
 
 INSTANTIATE_TEST_SUITE_P (PluginInfo, PreparedInfoTest,
-                          ::testing::Values (PreparedCase { "StereoWithSideChainAt44100", false, true, 44100.0, 512,
-                                                            "Channel Config: 4-2", "Blocksize: 512 Samples", "Samplerate: 44100 Hz" },
-                                             PreparedCase { "FractionalRateIsTruncated", false, true, 88199.9, 64,
-                                                            "Channel Config: 4-2", "Blocksize: 64 Samples", "Samplerate: 88199 Hz" },
-                                             PreparedCase { "MonoWithoutSideChain", true, false, 48000.0, 1024,
-                                                            "Channel Config: 1-1", "Blocksize: 1024 Samples", "Samplerate: 48000 Hz" }),
+                          ::testing::Values (PreparedCase { "StereoWithSideChainAt44100",
+                                                            false,
+                                                            true,
+                                                            44100.0,
+                                                            512,
+                                                            "Channel Config: 4-2",
+                                                            "Blocksize: 512 Samples",
+                                                            "Samplerate: 44100 Hz" },
+                                             PreparedCase { "FractionalRateIsTruncated",
+                                                            false,
+                                                            true,
+                                                            88199.9,
+                                                            64,
+                                                            "Channel Config: 4-2",
+                                                            "Blocksize: 64 Samples",
+                                                            "Samplerate: 88199 Hz" },
+                                             PreparedCase { "MonoWithoutSideChain",
+                                                            true,
+                                                            false,
+                                                            48000.0,
+                                                            1024,
+                                                            "Channel Config: 1-1",
+                                                            "Blocksize: 1024 Samples",
+                                                            "Samplerate: 48000 Hz" }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (PluginInfo, ARateNoWholeNumberHoldsShowsAsZero)
 {
     VTA::KQ3TarnixProcessor processor;
 
-    for (const auto rate : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1.0e300 })
+    for (const auto rate :
+         { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1.0e300 })
     {
         processor.preparedSampleRate = rate;
         EXPECT_EQ (linesOf (VTA::pluginInfoText (processor))[10], "Samplerate: 0 Hz") << rate;
@@ -125,7 +144,9 @@ TEST_F (PluginInfoBoxTest, ShowsTheTextWithoutIconAndOneButtonAndReturnsAtOnce)
     ASSERT_EQ (boxes.boxes.size(), 1u);
     const auto& box = boxes.boxes.front();
     EXPECT_EQ (box.title, "Tarnix KQ-3");
-    EXPECT_EQ (box.message, "Plugin: Tarnix KQ-3\nVersion: 3.0.0 BUILD 332\nFormat: Undefined\n\n" + expectedSystemLine() + "\n\nHost: Unknown\n\nChannel Config: 4-2\nBlocksize: 256 Samples\nSamplerate: 44100 Hz");
+    EXPECT_EQ (box.message,
+               "Plugin: Tarnix KQ-3\nVersion: 3.0.0 BUILD 332\nFormat: Undefined\n\n" + expectedSystemLine()
+                   + "\n\nHost: Unknown\n\nChannel Config: 4-2\nBlocksize: 256 Samples\nSamplerate: 44100 Hz");
     EXPECT_EQ (box.icon, juce::MessageBoxIconType::NoIcon);
     EXPECT_EQ (box.buttons, juce::StringArray ("OK"));
     EXPECT_EQ (box.associated, &ed);

@@ -62,7 +62,8 @@ TEST_F (EditorTest, PresetBoxTextsFitTheBoxWhole)
         << "font " << font.getHeight() << " px, text area " << textArea.toString();
 
     for (int i = 0; i < combo.getNumItems(); ++i)
-        EXPECT_LE (font.getStringWidthFloat (combo.getItemText (i)), (float) textArea.getWidth()) << combo.getItemText (i);
+        EXPECT_LE (font.getStringWidthFloat (combo.getItemText (i)), (float) textArea.getWidth())
+            << combo.getItemText (i);
 }
 
 TEST_F (EditorTest, ChoosingAPresetMakesItTheCurrentProgram)

@@ -25,10 +25,7 @@ const juce::String defaultText = "Preset for Tarnix KQ-3\r\n"
                                  "Link: 1 On\r\n"
                                  "Ext SC: 0 Off\r\n";
 
-juce::MemoryBlock bytesOf (const juce::String& text)
-{
-    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
-}
+juce::MemoryBlock bytesOf (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
 
 juce::MemoryBlock bytesIn (const juce::File& file)
 {
@@ -42,7 +39,11 @@ juce::StringArray everythingUnder (const juce::File& folder)
 {
     juce::StringArray paths;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder,
+                                        true,
+                                        "*",
+                                        juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
         paths.add (entry.getFile().getFullPathName());
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, ".*", juce::File::findFilesAndDirectories))
@@ -83,7 +84,8 @@ juce::TextButton* buttonCalled (juce::Component& parent, const juce::String& tex
 {
     for (auto* child : parent.getChildren())
     {
-        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+        if (auto* button = dynamic_cast<juce::TextButton*> (child);
+            button != nullptr && button->getButtonText() == text)
             return button;
 
         if (auto* deeper = buttonCalled (*child, text))
@@ -143,8 +145,22 @@ TEST_P (ChangedControlsTest, WriteWhatTheControlsShow)
     EXPECT_EQ (bytesIn (target()).toString(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P (PresetExport, ChangedControlsTest, ::testing::Values (ControlCase { "ExtScOn", { { "Ext SC", 1.0f } }, { { "Ext SC: 0 Off", "Ext SC: 1 On" } } }, ControlCase { "PowerOff", { { "Power", 0.0f } }, { { "Power: 1 On", "Power: 0 Off" } } }, ControlCase { "GainOneRatioZero", { { "Gain", 1.0f }, { "Ratio", 0.0f } }, { { "Gain: 0.5", "Gain: 1" } } }, ControlCase { "All", { { "Ext SC", 1.0f }, { "Power", 0.0f }, { "Gain", 1.0f }, { "Ratio", 0.0f } }, { { "Ext SC: 0 Off", "Ext SC: 1 On" }, { "Power: 1 On", "Power: 0 Off" }, { "Gain: 0.5", "Gain: 1" } } }, ControlCase { "SixSignificantDigits", { { "Attack", 0.123456789f }, { "Release", 0.00001f }, { "Ratio", 1.0f } }, { { "Attack: 0.5", "Attack: 0.123457" }, { "Release: 0.5", "Release: 1e-05" }, { "Ratio: 0", "Ratio: 1" } } }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    PresetExport, ChangedControlsTest,
+    ::testing::Values (
+        ControlCase { "ExtScOn", { { "Ext SC", 1.0f } }, { { "Ext SC: 0 Off", "Ext SC: 1 On" } } },
+        ControlCase { "PowerOff", { { "Power", 0.0f } }, { { "Power: 1 On", "Power: 0 Off" } } },
+        ControlCase { "GainOneRatioZero", { { "Gain", 1.0f }, { "Ratio", 0.0f } }, { { "Gain: 0.5", "Gain: 1" } } },
+        ControlCase {
+            "All",
+            { { "Ext SC", 1.0f }, { "Power", 0.0f }, { "Gain", 1.0f }, { "Ratio", 0.0f } },
+            { { "Ext SC: 0 Off", "Ext SC: 1 On" }, { "Power: 1 On", "Power: 0 Off" }, { "Gain: 0.5", "Gain: 1" } } },
+        ControlCase { "SixSignificantDigits",
+                      { { "Attack", 0.123456789f }, { "Release", 0.00001f }, { "Ratio", 1.0f } },
+                      { { "Attack: 0.5", "Attack: 0.123457" },
+                        { "Release: 0.5", "Release: 1e-05" },
+                        { "Ratio: 0", "Ratio: 1" } } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (PresetExportTest, TheControlsCountNotTheParameters)
 {
@@ -277,7 +293,9 @@ TEST_F (SaveDialogTest, StartsInTheDocumentsFolderInSaveMode)
     EXPECT_TRUE (dialog->isCurrentlyModal());
     EXPECT_TRUE (browser->isSaveMode());
     EXPECT_EQ (browser->getRoot(), documents);
-    EXPECT_EQ (PresetExport::dialogFlags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting);
+    EXPECT_EQ (PresetExport::dialogFlags,
+               juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                   | juce::FileBrowserComponent::warnAboutOverwriting);
 }
 
 TEST_F (SaveDialogTest, WithoutADocumentsFolderItStartsInTheHomeFolder)
@@ -286,7 +304,8 @@ TEST_F (SaveDialogTest, WithoutADocumentsFolderItStartsInTheHomeFolder)
     ASSERT_NO_FATAL_FAILURE (openDialog());
 
     EXPECT_EQ (browser->getRoot(), home.folder);
-    EXPECT_EQ (browser->getSelectedFile (0), home.folder.getChildFile ("Tarnix KQ-3 preset.h")) << "not a file named after the missing folder";
+    EXPECT_EQ (browser->getSelectedFile (0), home.folder.getChildFile ("Tarnix KQ-3 preset.h"))
+        << "not a file named after the missing folder";
 
     press (*dialog, "Save");
 

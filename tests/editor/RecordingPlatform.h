@@ -33,8 +33,7 @@ public:
     };
 
     explicit RecordingPlatform (Launches launches = Launches::recorded)
-        : saved (Links::platform()),
-          programFiles (freshFolder ("kq3-program-files"))
+        : saved (Links::platform()), programFiles (freshFolder ("kq3-program-files"))
     {
         auto& current = Links::platform();
 

@@ -81,15 +81,38 @@ TEST_P (ResourceLookup, FindsItsOwnNamesOnly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Tables, ResourceLookup, testing::Values (LookupCase { Table::product, "About_png", pngSignature, 8 }, LookupCase { Table::product, "Background_png", pngSignature, 8 }, LookupCase { Table::product, "ButtonLimit_png", pngSignature, 8 }, LookupCase { Table::product, "ButtonLink_png", pngSignature, 8 }, LookupCase { Table::product, "ButtonSC_png", pngSignature, 8 }, LookupCase { Table::product, "GRMeter_png", pngSignature, 8 }, LookupCase { Table::product, "KnobAttack_png", pngSignature, 8 }, LookupCase { Table::product, "KnobGain_png", pngSignature, 8 }, LookupCase { Table::product, "KnobOutput_png", pngSignature, 8 }, LookupCase { Table::product, "KnobRatio_png", pngSignature, 8 }, LookupCase { Table::product, "KnobRelease_png", pngSignature, 8 }, LookupCase { Table::product, "PowerSwitch_png", pngSignature, 8 }, LookupCase { Table::product, "ThreshMeter_png", pngSignature, 8 }, LookupCase { Table::shared, "banner_png", pngSignature, 8 }, LookupCase { Table::shared, "settings_png", pngSignature, 8 }, LookupCase { Table::shared, "source_sans_pro_otf", cffSignature, 4 },
-                                                                   // Case matters.
-                                                                   LookupCase { Table::product, "knobgain_png", nullptr, 0 }, LookupCase { Table::product, "BACKGROUND_PNG", nullptr, 0 }, LookupCase { Table::shared, "Banner_png", nullptr, 0 },
-                                                                   // Source file names are not resource names.
-                                                                   LookupCase { Table::product, "KnobGain.png", nullptr, 0 }, LookupCase { Table::shared, "source_sans_pro.otf", nullptr, 0 },
-                                                                   // Each table knows only its own names.
-                                                                   LookupCase { Table::shared, "KnobGain_png", nullptr, 0 }, LookupCase { Table::shared, "Background_png", nullptr, 0 }, LookupCase { Table::product, "banner_png", nullptr, 0 }, LookupCase { Table::product, "source_sans_pro_otf", nullptr, 0 },
-                                                                   // Empty name.
-                                                                   LookupCase { Table::product, "", nullptr, 0 }, LookupCase { Table::shared, "", nullptr, 0 }),
+INSTANTIATE_TEST_SUITE_P (Tables, ResourceLookup,
+                          testing::Values (LookupCase { Table::product, "About_png", pngSignature, 8 },
+                                           LookupCase { Table::product, "Background_png", pngSignature, 8 },
+                                           LookupCase { Table::product, "ButtonLimit_png", pngSignature, 8 },
+                                           LookupCase { Table::product, "ButtonLink_png", pngSignature, 8 },
+                                           LookupCase { Table::product, "ButtonSC_png", pngSignature, 8 },
+                                           LookupCase { Table::product, "GRMeter_png", pngSignature, 8 },
+                                           LookupCase { Table::product, "KnobAttack_png", pngSignature, 8 },
+                                           LookupCase { Table::product, "KnobGain_png", pngSignature, 8 },
+                                           LookupCase { Table::product, "KnobOutput_png", pngSignature, 8 },
+                                           LookupCase { Table::product, "KnobRatio_png", pngSignature, 8 },
+                                           LookupCase { Table::product, "KnobRelease_png", pngSignature, 8 },
+                                           LookupCase { Table::product, "PowerSwitch_png", pngSignature, 8 },
+                                           LookupCase { Table::product, "ThreshMeter_png", pngSignature, 8 },
+                                           LookupCase { Table::shared, "banner_png", pngSignature, 8 },
+                                           LookupCase { Table::shared, "settings_png", pngSignature, 8 },
+                                           LookupCase { Table::shared, "source_sans_pro_otf", cffSignature, 4 },
+                                           // Case matters.
+                                           LookupCase { Table::product, "knobgain_png", nullptr, 0 },
+                                           LookupCase { Table::product, "BACKGROUND_PNG", nullptr, 0 },
+                                           LookupCase { Table::shared, "Banner_png", nullptr, 0 },
+                                           // Source file names are not resource names.
+                                           LookupCase { Table::product, "KnobGain.png", nullptr, 0 },
+                                           LookupCase { Table::shared, "source_sans_pro.otf", nullptr, 0 },
+                                           // Each table knows only its own names.
+                                           LookupCase { Table::shared, "KnobGain_png", nullptr, 0 },
+                                           LookupCase { Table::shared, "Background_png", nullptr, 0 },
+                                           LookupCase { Table::product, "banner_png", nullptr, 0 },
+                                           LookupCase { Table::product, "source_sans_pro_otf", nullptr, 0 },
+                                           // Empty name.
+                                           LookupCase { Table::product, "", nullptr, 0 },
+                                           LookupCase { Table::shared, "", nullptr, 0 }),
                           [] (const testing::TestParamInfo<LookupCase>& p) {
                               auto name = std::string (tableName (p.param.table)) + "_" + std::to_string (p.index);
                               return name;
@@ -134,8 +157,14 @@ TEST (ResourceTables, ListsRunInParallel)
         int count;
         Table table;
     } tables[] = {
-        { SharedResources::namedResourceList, SharedResources::originalFilenames, SharedResources::namedResourceListSize, Table::shared },
-        { ProductResources::namedResourceList, ProductResources::originalFilenames, ProductResources::namedResourceListSize, Table::product },
+        { SharedResources::namedResourceList,
+          SharedResources::originalFilenames,
+          SharedResources::namedResourceListSize,
+          Table::shared },
+        { ProductResources::namedResourceList,
+          ProductResources::originalFilenames,
+          ProductResources::namedResourceListSize,
+          Table::product },
     };
 
     for (const auto& t : tables)
@@ -223,7 +252,22 @@ TEST_P (ResourceImage, DecodesAtItsStatedSize)
     EXPECT_EQ (image.getHeight(), c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P (Tables, ResourceImage, testing::Values (ImageCase { Table::product, "Background_png", 2080, 238 }, ImageCase { Table::product, "About_png", 2080, 238 }, ImageCase { Table::product, "KnobGain_png", 148, 14948 }, ImageCase { Table::product, "KnobRatio_png", 148, 14948 }, ImageCase { Table::product, "KnobAttack_png", 148, 14948 }, ImageCase { Table::product, "KnobRelease_png", 148, 14948 }, ImageCase { Table::product, "KnobOutput_png", 148, 14948 }, ImageCase { Table::product, "PowerSwitch_png", 176, 204 }, ImageCase { Table::product, "ButtonLimit_png", 80, 162 }, ImageCase { Table::product, "ButtonLink_png", 160, 162 }, ImageCase { Table::product, "ButtonSC_png", 160, 162 }, ImageCase { Table::product, "GRMeter_png", 220, 522 }, ImageCase { Table::product, "ThreshMeter_png", 54, 660 }, ImageCase { Table::shared, "banner_png", 342, 108 }, ImageCase { Table::shared, "settings_png", 46, 108 }),
+INSTANTIATE_TEST_SUITE_P (Tables, ResourceImage,
+                          testing::Values (ImageCase { Table::product, "Background_png", 2080, 238 },
+                                           ImageCase { Table::product, "About_png", 2080, 238 },
+                                           ImageCase { Table::product, "KnobGain_png", 148, 14948 },
+                                           ImageCase { Table::product, "KnobRatio_png", 148, 14948 },
+                                           ImageCase { Table::product, "KnobAttack_png", 148, 14948 },
+                                           ImageCase { Table::product, "KnobRelease_png", 148, 14948 },
+                                           ImageCase { Table::product, "KnobOutput_png", 148, 14948 },
+                                           ImageCase { Table::product, "PowerSwitch_png", 176, 204 },
+                                           ImageCase { Table::product, "ButtonLimit_png", 80, 162 },
+                                           ImageCase { Table::product, "ButtonLink_png", 160, 162 },
+                                           ImageCase { Table::product, "ButtonSC_png", 160, 162 },
+                                           ImageCase { Table::product, "GRMeter_png", 220, 522 },
+                                           ImageCase { Table::product, "ThreshMeter_png", 54, 660 },
+                                           ImageCase { Table::shared, "banner_png", 342, 108 },
+                                           ImageCase { Table::shared, "settings_png", 46, 108 }),
                           [] (const testing::TestParamInfo<ImageCase>& p) { return std::string (p.param.name); });
 
 TEST (ResourceTables, AboutFontIsAnOpenTypeFace)

@@ -28,7 +28,9 @@ protected:
     {
         juce::StringArray names;
 
-        for (const auto& f : home.makerFolder().findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false))
+        for (const auto& f :
+             home.makerFolder().findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
+                                                false))
             if (f.getFileName() != "settings.json")
                 names.add (f.getFileName());
 
@@ -104,7 +106,18 @@ TEST_P (SettingsChoice, IsAppliedAndWrittenWithAllKeys)
     EXPECT_TRUE (editor->menu.knobMode == c.id || editor->menu.knobSensitivity == c.id || editor->menu.guiSize == c.id);
 }
 
-INSTANTIATE_TEST_SUITE_P (Menu, SettingsChoice, testing::Values (ChoiceCase { Id::linearId, "knob_mode", "linear" }, ChoiceCase { Id::circularId, "knob_mode", "circular" }, ChoiceCase { Id::normalId, "knob_sensitivity", "normal" }, ChoiceCase { Id::mediumId, "knob_sensitivity", "medium" }, ChoiceCase { Id::lowId, "knob_sensitivity", "low" }, ChoiceCase { Id::extraSmallId, "gui_size", "xs" }, ChoiceCase { Id::smallId, "gui_size", "s" }, ChoiceCase { Id::mediumSizeId, "gui_size", "m" }, ChoiceCase { Id::largeId, "gui_size", "l" }, ChoiceCase { Id::extraLargeId, "gui_size", "xl" }, ChoiceCase { Id::doubleSizeId, "gui_size", "xxl" }));
+INSTANTIATE_TEST_SUITE_P (Menu, SettingsChoice,
+                          testing::Values (ChoiceCase { Id::linearId, "knob_mode", "linear" },
+                                           ChoiceCase { Id::circularId, "knob_mode", "circular" },
+                                           ChoiceCase { Id::normalId, "knob_sensitivity", "normal" },
+                                           ChoiceCase { Id::mediumId, "knob_sensitivity", "medium" },
+                                           ChoiceCase { Id::lowId, "knob_sensitivity", "low" },
+                                           ChoiceCase { Id::extraSmallId, "gui_size", "xs" },
+                                           ChoiceCase { Id::smallId, "gui_size", "s" },
+                                           ChoiceCase { Id::mediumSizeId, "gui_size", "m" },
+                                           ChoiceCase { Id::largeId, "gui_size", "l" },
+                                           ChoiceCase { Id::extraLargeId, "gui_size", "xl" },
+                                           ChoiceCase { Id::doubleSizeId, "gui_size", "xxl" }));
 
 struct ReadCase
 {
@@ -137,8 +150,7 @@ TEST_P (SettingsRead, AppliesWhatItFindsAndWritesNothing)
     EXPECT_EQ (editor->menu.guiSize, c.size);
     EXPECT_EQ (scale(), c.scale);
 
-    const auto pixels = c.sensitivity == Id::lowId ? 370 : c.sensitivity == Id::mediumId ? 290
-                                                                                         : 215;
+    const auto pixels = c.sensitivity == Id::lowId ? 370 : c.sensitivity == Id::mediumId ? 290 : 215;
     expectKnobs (c.mode == Id::circularId ? juce::Slider::Rotary : juce::Slider::RotaryHorizontalVerticalDrag, pixels);
 
     if (c.text != nullptr)
@@ -150,7 +162,30 @@ TEST_P (SettingsRead, AppliesWhatItFindsAndWritesNothing)
 constexpr int lin = Id::linearId, circ = Id::circularId, norm = Id::normalId, med = Id::mediumId, low = Id::lowId;
 constexpr int m = Id::mediumSizeId;
 
-INSTANTIATE_TEST_SUITE_P (Menu, SettingsRead, testing::Values (ReadCase { "circular", R"({"knob_mode": "circular"})", circ, norm, m, 1.0f }, ReadCase { "capital Circular", R"({"knob_mode": "Circular"})", lin, norm, m, 1.0f }, ReadCase { "leading blank", R"({"knob_mode": " circular"})", lin, norm, m, 1.0f }, ReadCase { "only gui_size xl", R"({"gui_size": "xl"})", lin, norm, Id::extraLargeId, 1.5f }, ReadCase { "all three", R"({"knob_mode": "circular", "knob_sensitivity": "low", "gui_size": "xxl"})", circ, low, Id::doubleSizeId, 2.0f }, ReadCase { "medium and s", R"({"knob_sensitivity": "medium", "gui_size": "s"})", lin, med, Id::smallId, 0.9f }, ReadCase { "xs", R"({"gui_size": "xs"})", lin, norm, Id::extraSmallId, 0.8f }, ReadCase { "l", R"({"gui_size": "l"})", lin, norm, Id::largeId, 1.1f }, ReadCase { "unknown size", R"({"gui_size": "XL"})", lin, norm, m, 1.0f }, ReadCase { "an array", R"(["circular", "low", "xl"])", lin, norm, m, 1.0f }, ReadCase { "empty object", "{}", lin, norm, m, 1.0f }, ReadCase { "number value", R"({"knob_mode": 2, "knob_sensitivity": 5, "gui_size": 11})", lin, norm, m, 1.0f }, ReadCase { "not JSON", "knob_mode = circular", lin, norm, m, 1.0f }, ReadCase { "truncated", R"({"knob_mode": "circular", "gui_size": "x)", lin, norm, m, 1.0f }, ReadCase { "empty file", "", lin, norm, m, 1.0f }, ReadCase { "a folder named settings.json", nullptr, lin, norm, m, 1.0f }));
+INSTANTIATE_TEST_SUITE_P (
+    Menu, SettingsRead,
+    testing::Values (
+        ReadCase { "circular", R"({"knob_mode": "circular"})", circ, norm, m, 1.0f },
+        ReadCase { "capital Circular", R"({"knob_mode": "Circular"})", lin, norm, m, 1.0f },
+        ReadCase { "leading blank", R"({"knob_mode": " circular"})", lin, norm, m, 1.0f },
+        ReadCase { "only gui_size xl", R"({"gui_size": "xl"})", lin, norm, Id::extraLargeId, 1.5f },
+        ReadCase { "all three",
+                   R"({"knob_mode": "circular", "knob_sensitivity": "low", "gui_size": "xxl"})",
+                   circ,
+                   low,
+                   Id::doubleSizeId,
+                   2.0f },
+        ReadCase { "medium and s", R"({"knob_sensitivity": "medium", "gui_size": "s"})", lin, med, Id::smallId, 0.9f },
+        ReadCase { "xs", R"({"gui_size": "xs"})", lin, norm, Id::extraSmallId, 0.8f },
+        ReadCase { "l", R"({"gui_size": "l"})", lin, norm, Id::largeId, 1.1f },
+        ReadCase { "unknown size", R"({"gui_size": "XL"})", lin, norm, m, 1.0f },
+        ReadCase { "an array", R"(["circular", "low", "xl"])", lin, norm, m, 1.0f },
+        ReadCase { "empty object", "{}", lin, norm, m, 1.0f },
+        ReadCase { "number value", R"({"knob_mode": 2, "knob_sensitivity": 5, "gui_size": 11})", lin, norm, m, 1.0f },
+        ReadCase { "not JSON", "knob_mode = circular", lin, norm, m, 1.0f },
+        ReadCase { "truncated", R"({"knob_mode": "circular", "gui_size": "x)", lin, norm, m, 1.0f },
+        ReadCase { "empty file", "", lin, norm, m, 1.0f },
+        ReadCase { "a folder named settings.json", nullptr, lin, norm, m, 1.0f }));
 
 TEST_F (SettingsTest, OnlyGuiSizeInTheFileThenASaveWritesAllThreeKeys)
 {
@@ -158,7 +193,9 @@ TEST_F (SettingsTest, OnlyGuiSizeInTheFileThenASaveWritesAllThreeKeys)
     openEditor();
     editor->menu.menuItemChosen (Id::circularId);
 
-    EXPECT_EQ (fileText(), "{\r\n  \"knob_mode\": \"circular\",\r\n  \"knob_sensitivity\": \"normal\",\r\n  \"gui_size\": \"xl\"\r\n}")
+    EXPECT_EQ (
+        fileText(),
+        "{\r\n  \"knob_mode\": \"circular\",\r\n  \"knob_sensitivity\": \"normal\",\r\n  \"gui_size\": \"xl\"\r\n}")
         << "keys in the order they were first set; unknown keys are dropped";
 }
 
@@ -205,7 +242,9 @@ TEST_F (SettingsTest, AFolderWithFilesNamedSettingsJsonSurvivesASave)
     expectKnobs (juce::Slider::Rotary, 215);
     EXPECT_TRUE (home.settingsFile().isDirectory());
     EXPECT_EQ (home.settingsFile().getChildFile ("inside").loadFileAsString(), "keep");
-    EXPECT_EQ (home.makerFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1)
+    EXPECT_EQ (
+        home.makerFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles),
+        1)
         << "no temporary is left behind";
 }
 
@@ -246,7 +285,8 @@ TEST_F (SettingsTest, AFolderThatTakesNoNewFileLeavesTheOldFileAndTheChoiceInFor
     EXPECT_EQ (editor->menu.guiSize, Id::doubleSizeId);
     EXPECT_EQ (scale(), 2.0f);
     EXPECT_EQ (file.loadFileAsString(), defaultFile);
-    EXPECT_EQ (home.makerFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "nothing else is left";
+    EXPECT_EQ (home.makerFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1)
+        << "nothing else is left";
 }
 
 TEST_F (SettingsTest, AnUnwritableFolderPathChangesNothingButTheFile)
@@ -370,18 +410,16 @@ TEST_F (SettingsTest, TheMenuListsItsItemsAndTicksTheCurrentChoices)
     const auto menu = editor->menu.createPopupMenu();
     const auto lines = linesOf (menu);
 
-    const std::vector<std::tuple<juce::String, int, int>> expected {
-        { "Knob Mode", 0, 2 },
-        { "Knob Sensitivity", 0, 3 },
-        { "GUI Size", 0, 6 },
-        { "", 0, 0 },
-        { "Check for Updates...", 12, 0 },
-        { "Open Manual...", 13, 0 },
-        { "About...", 14, 0 },
-        { "", 0, 0 },
-        { "Plugin/DAW Info...", 15, 0 },
-        { "Save Preset...", 16, 0 }
-    };
+    const std::vector<std::tuple<juce::String, int, int>> expected { { "Knob Mode", 0, 2 },
+                                                                     { "Knob Sensitivity", 0, 3 },
+                                                                     { "GUI Size", 0, 6 },
+                                                                     { "", 0, 0 },
+                                                                     { "Check for Updates...", 12, 0 },
+                                                                     { "Open Manual...", 13, 0 },
+                                                                     { "About...", 14, 0 },
+                                                                     { "", 0, 0 },
+                                                                     { "Plugin/DAW Info...", 15, 0 },
+                                                                     { "Save Preset...", 16, 0 } };
 
     ASSERT_EQ (lines.size(), expected.size());
 
@@ -401,17 +439,9 @@ TEST_F (SettingsTest, TheMenuListsItsItemsAndTicksTheCurrentChoices)
             subItems.emplace_back (it.getItem().text, it.getItem().itemID, it.getItem().isTicked);
 
     const std::vector<std::tuple<juce::String, int, bool>> expectedSubItems {
-        { "Linear", 1, false },
-        { "Circular", 2, true },
-        { "Normal", 3, false },
-        { "Medium", 4, true },
-        { "Low", 5, false },
-        { "XS (80%)", 6, false },
-        { "S (90%)", 7, false },
-        { "M (100%)", 8, false },
-        { "L (110%)", 9, true },
-        { "XL (150%)", 10, false },
-        { "XXL (200%)", 11, false }
+        { "Linear", 1, false },  { "Circular", 2, true },    { "Normal", 3, false },     { "Medium", 4, true },
+        { "Low", 5, false },     { "XS (80%)", 6, false },   { "S (90%)", 7, false },    { "M (100%)", 8, false },
+        { "L (110%)", 9, true }, { "XL (150%)", 10, false }, { "XXL (200%)", 11, false }
     };
 
     EXPECT_EQ (subItems, expectedSubItems);

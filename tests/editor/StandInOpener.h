@@ -48,7 +48,9 @@ public:
                                 "printf '%s' \"$1\" > \"${0%/*}/request.part\"\n"
                                 "printf '%s' \"$#\" > \"${0%/*}/count\"\n"
                                 "mv \"${0%/*}/request.part\" \"${0%/*}/request\"\n",
-                                false, false, "\n");
+                                false,
+                                false,
+                                "\n");
         ::chmod (opener.getFullPathName().toRawUTF8(), 0755);
         ::setenv ("PATH", (bin.getFullPathName() + ":/usr/bin:/bin").toRawUTF8(), 1);
     }

@@ -8,7 +8,10 @@ namespace VTA::Test
 
 juce::Image render (juce::Component& component)
 {
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+    juce::Image image (juce::Image::ARGB,
+                       juce::jmax (1, component.getWidth()),
+                       juce::jmax (1, component.getHeight()),
+                       true);
     juce::Graphics g (image);
     component.paintEntireComponent (g, false);
     return image;
@@ -49,8 +52,15 @@ double distanceFromScaledCell (const juce::Image& rendered, const juce::Image& s
     juce::Image reference (juce::Image::ARGB, rendered.getWidth(), rendered.getHeight(), true);
     {
         juce::Graphics g (reference);
-        g.drawImage (strip.getClippedImage (cell).createCopy(), 0, 0, rendered.getWidth(), rendered.getHeight(),
-                     0, 0, cell.getWidth(), cell.getHeight());
+        g.drawImage (strip.getClippedImage (cell).createCopy(),
+                     0,
+                     0,
+                     rendered.getWidth(),
+                     rendered.getHeight(),
+                     0,
+                     0,
+                     cell.getWidth(),
+                     cell.getHeight());
     }
 
     const juce::Image::BitmapData a (rendered, juce::Image::BitmapData::readOnly);
@@ -80,9 +90,7 @@ RepaintProbe& RepaintProbe::attachTo (juce::Component& component)
 }
 
 MouseHarness::MouseHarness (juce::Component& w)
-    : widget (w),
-      previousParent (w.getParentComponent()),
-      time (juce::Time::currentTimeMillis())
+    : widget (w), previousParent (w.getParentComponent()), time (juce::Time::currentTimeMillis())
 {
     window.setBounds (120, 90, widget.getRight() + 40, widget.getBottom() + 40);
     window.addAndMakeVisible (widget);
@@ -110,13 +118,23 @@ void MouseHarness::send (juce::Point<int> p, juce::ModifierKeys mods)
         return;
 
     const auto inWindow = (p + widget.getPosition()).toFloat();
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods,
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                            inWindow,
+                            mods,
+                            juce::MouseInputSource::defaultPressure,
+                            juce::MouseInputSource::defaultOrientation,
+                            time);
 }
 
 void MouseHarness::move (juce::Point<int> p) { send (p, {}); }
-void MouseHarness::press (juce::Point<int> p, juce::ModifierKeys::Flags button) { send (p, juce::ModifierKeys (button)); }
-void MouseHarness::drag (juce::Point<int> p, juce::ModifierKeys::Flags button) { send (p, juce::ModifierKeys (button)); }
+void MouseHarness::press (juce::Point<int> p, juce::ModifierKeys::Flags button)
+{
+    send (p, juce::ModifierKeys (button));
+}
+void MouseHarness::drag (juce::Point<int> p, juce::ModifierKeys::Flags button)
+{
+    send (p, juce::ModifierKeys (button));
+}
 void MouseHarness::release (juce::Point<int> p) { send (p, {}); }
 
 void MouseHarness::click (juce::Point<int> p, juce::ModifierKeys::Flags button)
@@ -126,9 +144,6 @@ void MouseHarness::click (juce::Point<int> p, juce::ModifierKeys::Flags button)
     release (p);
 }
 
-void MouseHarness::pause()
-{
-    time += juce::MouseEvent::getDoubleClickTimeout() + 100;
-}
+void MouseHarness::pause() { time += juce::MouseEvent::getDoubleClickTimeout() + 100; }
 
 } // namespace VTA::Test

@@ -32,7 +32,8 @@ Channels<Sample> sine (int block)
     Channels<Sample> channels (4, std::vector<Sample> (blockSize, 0));
 
     for (int i = 0; i < blockSize; ++i)
-        channels[0][(size_t) i] = channels[1][(size_t) i] = (Sample) (0.8 * std::sin (2.0 * M_PI * 1000.0 * (block * blockSize + i) / 44100.0));
+        channels[0][(size_t) i] = channels[1][(size_t) i] =
+            (Sample) (0.8 * std::sin (2.0 * M_PI * 1000.0 * (block * blockSize + i) / 44100.0));
 
     return channels;
 }
@@ -89,7 +90,8 @@ std::vector<char> chunkOf (VstTestHost& host)
 {
     void* data = nullptr;
     const auto size = host.dispatch (op::getChunk, 0, 0, &data);
-    return size > 0 && data != nullptr ? std::vector<char> ((const char*) data, (const char*) data + size) : std::vector<char> {};
+    return size > 0 && data != nullptr ? std::vector<char> ((const char*) data, (const char*) data + size)
+                                       : std::vector<char> {};
 }
 
 const std::string& declaration = stateDeclaration;

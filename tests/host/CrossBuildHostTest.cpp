@@ -262,7 +262,12 @@ void expectTheSameSoundInEveryBuild (const char* kind, double tolerance)
             }
         }
 
-        std::printf ("%s against %s (%s): largest difference %.3g at sample %zu\n", thisBuild, build.c_str(), kind, largest, where);
+        std::printf ("%s against %s (%s): largest difference %.3g at sample %zu\n",
+                     thisBuild,
+                     build.c_str(),
+                     kind,
+                     largest,
+                     where);
         EXPECT_LE (largest, tolerance) << "against the " << build << " build, at sample " << where;
     }
 }
@@ -273,5 +278,11 @@ void expectTheSameSoundInEveryBuild (const char* kind, double tolerance)
 // last place of a float at full scale.
 constexpr double floatRounding = 1.0e-6;
 
-TEST (CrossBuild, ALoudSineComesOutAlikeInEveryBuildInFloat) { expectTheSameSoundInEveryBuild<float> ("sine-float", floatRounding); }
-TEST (CrossBuild, ALoudSineComesOutAlikeInEveryBuildInDouble) { expectTheSameSoundInEveryBuild<double> ("sine-double", floatRounding); }
+TEST (CrossBuild, ALoudSineComesOutAlikeInEveryBuildInFloat)
+{
+    expectTheSameSoundInEveryBuild<float> ("sine-float", floatRounding);
+}
+TEST (CrossBuild, ALoudSineComesOutAlikeInEveryBuildInDouble)
+{
+    expectTheSameSoundInEveryBuild<double> ("sine-double", floatRounding);
+}

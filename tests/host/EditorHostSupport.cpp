@@ -42,7 +42,8 @@ void PrintTo (const SizeCase& c, std::ostream* out)
 
 std::string nameOf (const ::testing::TestParamInfo<SizeCase>& info)
 {
-    return std::string (info.param.size.text) + (info.param.hostSizesWindow ? "_HostSizesWindow" : "_HostCannotSizeWindow");
+    return std::string (info.param.size.text)
+        + (info.param.hostSizesWindow ? "_HostSizesWindow" : "_HostCannotSizeWindow");
 }
 
 std::vector<SizeCase> everySizeBothWays()
@@ -66,7 +67,8 @@ void writeGuiSize (const std::filesystem::path& applicationData, const std::stri
     const auto folder = applicationData / "VantrelAudio";
     std::filesystem::create_directories (folder);
     std::ofstream out (folder / "settings.json", std::ios::binary);
-    out << "{\r\n  \"knob_mode\": \"linear\",\r\n  \"knob_sensitivity\": \"normal\",\r\n  \"gui_size\": \"" << size << "\"\r\n}";
+    out << "{\r\n  \"knob_mode\": \"linear\",\r\n  \"knob_sensitivity\": \"normal\",\r\n  \"gui_size\": \"" << size
+        << "\"\r\n}";
 }
 
 HangWatch::HangWatch (std::chrono::seconds limit, std::string what)
@@ -75,13 +77,15 @@ HangWatch::HangWatch (std::chrono::seconds limit, std::string what)
 
           if (! done.wait_for (held, limit, [this] { return finished; }))
           {
-              std::fprintf (stderr, "%s did not return within %d s: the module hangs\n", what.c_str(), (int) limit.count());
+              std::fprintf (stderr,
+                            "%s did not return within %d s: the module hangs\n",
+                            what.c_str(),
+                            (int) limit.count());
               std::fflush (stderr);
               std::_Exit (1);
           }
       })
-{
-}
+{}
 
 HangWatch::~HangWatch()
 {
@@ -148,8 +152,8 @@ void expectFollowsASizeChosenWhileOpen (VstTestHost& host, const SizeCase& c,
     const auto secondSize = reportedEditorSize (second);
     idleEditor (host, std::chrono::milliseconds (600));
 
-    const auto expected = c.hostSizesWindow ? std::make_pair (c.size.width, c.size.height)
-                                            : std::make_pair (editorWidth, editorHeight);
+    const auto expected =
+        c.hostSizesWindow ? std::make_pair (c.size.width, c.size.height) : std::make_pair (editorWidth, editorHeight);
     EXPECT_EQ (frame->editorSize(), expected) << "the open editor's window";
     EXPECT_EQ (frame->size(), expected) << "the host's window";
     EXPECT_EQ (secondSize, expected) << "the second editor opens at the scale in force";
@@ -208,8 +212,11 @@ bool writePng (const Picture& picture, const std::filesystem::path& path)
     std::string packed (compressBound ((uLong) raw.size()), '\0');
     auto packedSize = (uLongf) packed.size();
 
-    if (compress2 (reinterpret_cast<Bytef*> (packed.data()), &packedSize, reinterpret_cast<const Bytef*> (raw.data()),
-                   (uLong) raw.size(), Z_BEST_COMPRESSION)
+    if (compress2 (reinterpret_cast<Bytef*> (packed.data()),
+                   &packedSize,
+                   reinterpret_cast<const Bytef*> (raw.data()),
+                   (uLong) raw.size(),
+                   Z_BEST_COMPRESSION)
         != Z_OK)
         return false;
 
@@ -244,8 +251,7 @@ namespace
     int paeth (int a, int b, int c)
     {
         const auto p = a + b - c, pa = std::abs (p - a), pb = std::abs (p - b), pc = std::abs (p - c);
-        return pa <= pb && pa <= pc ? a : pb <= pc ? b
-                                                   : c;
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
     }
 
     // The artwork as it is stored: 8-bit RGBA PNGs without interlacing. Pixels 0xAARRGGBB.
@@ -278,7 +284,9 @@ namespace
         std::string raw ((stride + 1) * (size_t) picture.height, '\0');
         auto rawSize = (uLongf) raw.size();
 
-        if (uncompress (reinterpret_cast<Bytef*> (raw.data()), &rawSize, reinterpret_cast<const Bytef*> (packed.data()),
+        if (uncompress (reinterpret_cast<Bytef*> (raw.data()),
+                        &rawSize,
+                        reinterpret_cast<const Bytef*> (packed.data()),
                         (uLong) packed.size())
                 != Z_OK
             || picture.width == 0)
@@ -299,10 +307,11 @@ namespace
                 const int a = i >= 4 ? bytes[y * stride + i - 4] : 0;
                 const int b = y > 0 ? bytes[(y - 1) * stride + i] : 0;
                 const int c = i >= 4 && y > 0 ? bytes[(y - 1) * stride + i - 4] : 0;
-                const int predicted = filter == 1 ? a : filter == 2 ? b
-                    : filter == 3                                   ? (a + b) / 2
-                    : filter == 4                                   ? paeth (a, b, c)
-                                                                    : 0;
+                const int predicted = filter == 1 ? a
+                    : filter == 2                 ? b
+                    : filter == 3                 ? (a + b) / 2
+                    : filter == 4                 ? paeth (a, b, c)
+                                                  : 0;
                 bytes[y * stride + i] = (uint8_t) (x + predicted);
             }
         }
@@ -325,8 +334,11 @@ namespace
     // strips are drawn at half their pixel size (or close to it).
     std::array<double, 4> averaged (const Picture& source, Area cell, Area target, int dx, int dy)
     {
-        const auto x0 = cell.x + dx * cell.width / target.width, x1 = cell.x + std::max (dx * cell.width / target.width + 1, (dx + 1) * cell.width / target.width);
-        const auto y0 = cell.y + dy * cell.height / target.height, y1 = cell.y + std::max (dy * cell.height / target.height + 1, (dy + 1) * cell.height / target.height);
+        const auto x0 = cell.x + dx * cell.width / target.width,
+                   x1 = cell.x + std::max (dx * cell.width / target.width + 1, (dx + 1) * cell.width / target.width);
+        const auto y0 = cell.y + dy * cell.height / target.height,
+                   y1 =
+                       cell.y + std::max (dy * cell.height / target.height + 1, (dy + 1) * cell.height / target.height);
         std::array<double, 4> sum {};
 
         for (int y = y0; y < y1; ++y)
@@ -371,7 +383,8 @@ namespace
     };
 
     // The control's area as the artwork draws it in a given cell: the strip over the background.
-    std::vector<uint32_t> expectedView (const ControlView& view, const Picture& background, const Picture& strip, int frame)
+    std::vector<uint32_t> expectedView (const ControlView& view, const Picture& background, const Picture& strip,
+                                        int frame)
     {
         std::vector<uint32_t> pixels;
         const Area target { 0, 0, view.bounds.width, view.bounds.height };
@@ -380,12 +393,18 @@ namespace
         for (int y = 0; y < view.bounds.height; ++y)
             for (int x = 0; x < view.bounds.width; ++x)
             {
-                const auto under = averaged (background, { 2 * view.bounds.x, 2 * view.bounds.y, 2 * view.bounds.width, 2 * view.bounds.height }, target, x, y);
+                const auto under =
+                    averaged (background,
+                              { 2 * view.bounds.x, 2 * view.bounds.y, 2 * view.bounds.width, 2 * view.bounds.height },
+                              target,
+                              x,
+                              y);
                 const auto over = averaged (strip, cell, target, x, y);
                 uint32_t value = 0;
 
                 for (size_t c = 1; c < 4; ++c)
-                    value = (value << 8) | (uint32_t) std::lround (std::clamp (over[c] + (1.0 - over[0]) * under[c], 0.0, 255.0));
+                    value = (value << 8)
+                        | (uint32_t) std::lround (std::clamp (over[c] + (1.0 - over[0]) * under[c], 0.0, 255.0));
 
                 pixels.push_back (value);
             }
@@ -403,7 +422,8 @@ namespace
             int largest = 0;
 
             for (int shift : { 16, 8, 0 })
-                largest = std::max (largest, std::abs ((int) ((a[i] >> shift) & 0xff) - (int) ((b[i] >> shift) & 0xff)));
+                largest =
+                    std::max (largest, std::abs ((int) ((a[i] >> shift) & 0xff) - (int) ((b[i] >> shift) & 0xff)));
 
             count += largest > 48 ? 1 : 0;
         }
@@ -438,8 +458,10 @@ void expectControlsAtTheirDefaults (const Picture& picture)
         const auto frames = strip.height / view.cellHeight;
         const auto other = expectedView (view, background, strip, view.frame < frames / 2 ? frames - 1 : 0);
 
-        EXPECT_LT (differingPixels (shown, expected), area / 50) << view.what << " is not drawn as its default state where the layout puts it";
-        EXPECT_GT (differingPixels (expected, other), area / 25) << view.what << ": its states look too much alike for this check";
+        EXPECT_LT (differingPixels (shown, expected), area / 50)
+            << view.what << " is not drawn as its default state where the layout puts it";
+        EXPECT_GT (differingPixels (expected, other), area / 25)
+            << view.what << ": its states look too much alike for this check";
     }
 }
 

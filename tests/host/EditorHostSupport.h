@@ -34,12 +34,8 @@ struct GuiSize
 };
 
 constexpr GuiSize guiSizes[] = {
-    { "xs", 832, 118 },
-    { "s", 936, 133 },
-    { "m", 1040, 148 },
-    { "l", 1144, 163 },
-    { "xl", 1560, 222 },
-    { "xxl", 2080, 296 },
+    { "xs", 832, 118 }, { "s", 936, 133 },   { "m", 1040, 148 },
+    { "l", 1144, 163 }, { "xl", 1560, 222 }, { "xxl", 2080, 296 },
 };
 
 // A GUI size in a host that answers canDo "sizeWindow" with yes, or with no.
@@ -76,7 +72,8 @@ private:
 class AudioThread
 {
 public:
-    explicit AudioThread (VstTestHost& h, float level = 0.25f) : host (h), amplitude (level), thread ([this] { run(); }) {}
+    explicit AudioThread (VstTestHost& h, float level = 0.25f) : host (h), amplitude (level), thread ([this] { run(); })
+    {}
 
     ~AudioThread()
     {

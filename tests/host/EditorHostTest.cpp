@@ -95,13 +95,21 @@ private:
 class HostWindow : public HostFrame
 {
 public:
-    explicit HostWindow (Display* d, int width = editorWidth, int height = editorHeight, bool inTheCorner = false) : display (d)
+    explicit HostWindow (Display* d, int width = editorWidth, int height = editorHeight, bool inTheCorner = false)
+        : display (d)
     {
         const auto screen = DefaultScreen (display);
         const auto x = inTheCorner ? std::max (0, DisplayWidth (display, screen) - width - 16) : 16;
         const auto y = inTheCorner ? std::max (0, DisplayHeight (display, screen) - height - 16) : 300;
-        window = XCreateSimpleWindow (display, RootWindow (display, screen), x, y, (unsigned) width, (unsigned) height, 0,
-                                      BlackPixel (display, screen), WhitePixel (display, screen));
+        window = XCreateSimpleWindow (display,
+                                      RootWindow (display, screen),
+                                      x,
+                                      y,
+                                      (unsigned) width,
+                                      (unsigned) height,
+                                      0,
+                                      BlackPixel (display, screen),
+                                      WhitePixel (display, screen));
         XStoreName (display, window, "kq3 test host");
         XMapWindow (display, window);
         XSync (display, False);
@@ -178,7 +186,8 @@ Picture capture (Display* display, Window window)
     picture.height = image->height;
     picture.pixels.resize ((size_t) (picture.width * picture.height));
 
-    const auto rShift = shiftOf (image->red_mask), gShift = shiftOf (image->green_mask), bShift = shiftOf (image->blue_mask);
+    const auto rShift = shiftOf (image->red_mask), gShift = shiftOf (image->green_mask),
+               bShift = shiftOf (image->blue_mask);
 
     for (int y = 0; y < picture.height; ++y)
     {
@@ -240,7 +249,19 @@ bool madeByThisProcess (Display* display, Window window)
     unsigned char* data = nullptr;
     bool ours = false;
 
-    if (XGetWindowProperty (display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &remaining, &data) == Success
+    if (XGetWindowProperty (display,
+                            window,
+                            pidAtom,
+                            0,
+                            1,
+                            False,
+                            XA_CARDINAL,
+                            &type,
+                            &format,
+                            &items,
+                            &remaining,
+                            &data)
+            == Success
         && data != nullptr && format == 32 && items == 1)
         ours = *reinterpret_cast<const unsigned long*> (data) == (unsigned long) getpid();
 
@@ -378,7 +399,8 @@ protected:
         const auto now = windowsOnScreen (display);
 
         for (auto w = now.rbegin(); w != now.rend(); ++w)
-            if (std::find_if (before.begin(), before.end(), [&] (const auto& b) { return b.first == w->first; }) == before.end()
+            if (std::find_if (before.begin(), before.end(), [&] (const auto& b) { return b.first == w->first; })
+                    == before.end()
                 && madeByThisProcess (display, w->first))
                 return w->second;
 
@@ -433,8 +455,8 @@ TEST_P (EditorMenuSizeTest, FollowsASizeChosenInTheMenu)
     clickAt (display, sizes->x + sizes->width / 2, sizes->y + 2 + index * row + row / 2);
     idleFor (std::chrono::milliseconds (800));
 
-    const auto expected = c.hostSizesWindow ? std::make_pair (c.size.width, c.size.height)
-                                            : std::make_pair (editorWidth, editorHeight);
+    const auto expected =
+        c.hostSizesWindow ? std::make_pair (c.size.width, c.size.height) : std::make_pair (editorWidth, editorHeight);
     EXPECT_EQ (frame.editorSize(), expected) << "the editor's window";
     EXPECT_EQ (frame.size(), expected) << "the host's window";
     EXPECT_EQ (reportedEditorSize (*host), expected);
@@ -503,7 +525,8 @@ TEST_F (EditorHostTest, ClosesWithTheEditorStillOpen)
 
         {
             AudioThread audio (*host);
-            ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1) << "round " << round;
+            ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1)
+                << "round " << round;
             idleFor (std::chrono::milliseconds (300));
         }
 

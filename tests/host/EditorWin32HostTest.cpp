@@ -48,9 +48,18 @@ public:
         if (! registered)
             return;
 
-        window = CreateWindowExW (0, className, L"kq3 test host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                  40, 40, frame.right - frame.left, frame.bottom - frame.top,
-                                  nullptr, nullptr, GetModuleHandleW (nullptr), nullptr);
+        window = CreateWindowExW (0,
+                                  className,
+                                  L"kq3 test host",
+                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                  40,
+                                  40,
+                                  frame.right - frame.left,
+                                  frame.bottom - frame.top,
+                                  nullptr,
+                                  nullptr,
+                                  GetModuleHandleW (nullptr),
+                                  nullptr);
         ShowWindow (window, SW_SHOWNORMAL);
         UpdateWindow (window);
     }
@@ -66,7 +75,12 @@ public:
     bool resize (int width, int height) override
     {
         const auto frame = outerFor (width, height);
-        return SetWindowPos (window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+        return SetWindowPos (window,
+                             nullptr,
+                             0,
+                             0,
+                             frame.right - frame.left,
+                             frame.bottom - frame.top,
                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)
             != 0;
     }
@@ -275,7 +289,8 @@ TEST_P (EditorWin32ResizeTest, FollowsASizeChosenWhileOpen)
     expectFollowsASizeChosenWhileOpen (*host, GetParam(), applicationData(), frameMaker());
 }
 
-INSTANTIATE_TEST_SUITE_P (EditorHost, EditorWin32ResizeTest, ::testing::ValuesIn (smallestAndLargestBothWays()), nameOf);
+INSTANTIATE_TEST_SUITE_P (EditorHost, EditorWin32ResizeTest, ::testing::ValuesIn (smallestAndLargestBothWays()),
+                          nameOf);
 
 TEST_F (EditorWin32HostTest, ShowsTheEditorInTheHostsWindow)
 {

@@ -27,7 +27,10 @@ std::vector<std::vector<float>> sineBlock (int block, float amplitude)
     return channels;
 }
 
-std::vector<std::vector<float>> silentOutputs() { return std::vector<std::vector<float>> (2, std::vector<float> (blockSize)); }
+std::vector<std::vector<float>> silentOutputs()
+{
+    return std::vector<std::vector<float>> (2, std::vector<float> (blockSize));
+}
 }
 
 TEST (EngineThroughModule, LoudSineBuildsGainReduction)

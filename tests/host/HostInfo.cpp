@@ -45,7 +45,8 @@ int main (int argc, char** argv)
         std::printf ("Parameters: %d\n", effect->numParams);
 
         for (int index = 0; index < effect->numParams; ++index)
-            std::printf ("            %d: %-16s %s %s\n", index,
+            std::printf ("            %d: %-16s %s %s\n",
+                         index,
                          host.dispatchString (op::getParamName, index).c_str(),
                          host.dispatchString (op::getParamDisplay, index).c_str(),
                          host.dispatchString (op::getParamLabel, index).c_str());

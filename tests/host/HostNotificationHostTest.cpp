@@ -31,7 +31,8 @@ void processBlock (VstTestHost& host, int block)
     std::vector<std::vector<float>> outputs (2, std::vector<float> (blockSize, 0.0f));
 
     for (int i = 0; i < blockSize; ++i)
-        inputs[0][(size_t) i] = inputs[1][(size_t) i] = (float) (level * std::sin (2.0 * M_PI * 1000.0 * (block * blockSize + i) / sampleRate));
+        inputs[0][(size_t) i] = inputs[1][(size_t) i] =
+            (float) (level * std::sin (2.0 * M_PI * 1000.0 * (block * blockSize + i) / sampleRate));
 
     host.processFloat (inputs, outputs);
 }
@@ -42,7 +43,8 @@ bool isMeterNotification (const HostCall& call)
 {
     const auto opcode = call.opcode;
     return call.index == gainReductionIndex
-        && (opcode == hostOp::automate || opcode == hostOp::updateDisplay || opcode == hostOp::beginEdit || opcode == hostOp::endEdit);
+        && (opcode == hostOp::automate || opcode == hostOp::updateDisplay || opcode == hostOp::beginEdit
+            || opcode == hostOp::endEdit);
 }
 
 void expectNoMeterNotification (const VstTestHost& host)
@@ -138,15 +140,8 @@ TEST (HostNotification, AProgramChangeBetweenBlocksAnnouncesTheNineControlsOnceA
 
     // Presence's values, in the order the program sets them (host indices).
     const std::vector<std::pair<int, float>> expected {
-        { 1, 1.0f },
-        { 2, 1.0f },
-        { 3, 1.0f },
-        { 5, 0.675f },
-        { 6, 1.0f },
-        { 7, 0.15f },
-        { 8, 0.226667f },
-        { 9, 0.396f },
-        { 4, 0.0f },
+        { 1, 1.0f },  { 2, 1.0f },      { 3, 1.0f },   { 5, 0.675f }, { 6, 1.0f },
+        { 7, 0.15f }, { 8, 0.226667f }, { 9, 0.396f }, { 4, 0.0f },
     };
     std::vector<std::pair<int, float>> announced;
 
@@ -173,8 +168,8 @@ TEST (HostNotification, StatesRestoredWhileAnotherThreadProcessesNeverTellTheHos
     std::thread hostThread ([&host, &restoring] {
         for (int round = 0; round < 200; ++round)
         {
-            auto chunk = wrap (stateDeclaration + "<OK><PARAM id=\"Gain Reduction\" value=\"" + std::to_string (round % 10 / 10.0)
-                               + "\"/><PARAM id=\"Gain\" value=\"1.0\"/></OK>");
+            auto chunk = wrap (stateDeclaration + "<OK><PARAM id=\"Gain Reduction\" value=\""
+                               + std::to_string (round % 10 / 10.0) + "\"/><PARAM id=\"Gain\" value=\"1.0\"/></OK>");
             host.dispatch (op::setChunk, 0, (intptr_t) chunk.size(), chunk.data());
         }
 

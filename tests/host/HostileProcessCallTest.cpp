@@ -148,7 +148,8 @@ template <typename Sample>
 void expectOutputOfReference (const LargeCallCase& c)
 {
     const auto name = std::string (std::is_same_v<Sample, float> ? "float" : "double") + ", block size "
-        + std::to_string (c.announcedBlockSize) + ", calls of " + std::to_string (c.callFrames) + ", " + nameOf (c.layout);
+        + std::to_string (c.announcedBlockSize) + ", calls of " + std::to_string (c.callFrames) + ", "
+        + nameOf (c.layout);
     const auto signal = tones<Sample> (2 * c.callFrames + 300);
 
     VstTestHost reference (VstTestHost::defaultModulePath());
@@ -247,7 +248,9 @@ static void expectNegativeCountsChangeNothing()
                 EXPECT_EQ (in, signal) << name;
                 EXPECT_EQ (out, Channels<Sample> (2, std::vector<Sample> (blockSize, (Sample) untouched))) << name;
 
-                EXPECT_TRUE (callAs (careless, signal, Layout::separate) == callAs (reference, signal, Layout::separate)) << name << ", block " << block;
+                EXPECT_TRUE (callAs (careless, signal, Layout::separate)
+                             == callAs (reference, signal, Layout::separate))
+                    << name << ", block " << block;
             }
         }
     }

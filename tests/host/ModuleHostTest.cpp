@@ -61,8 +61,8 @@ TEST_F (ModuleTest, AnswersWithItsIdentity)
 TEST_F (ModuleTest, FlagsAndBuses)
 {
     const auto flags = (int) effect()->flags;
-    for (const auto required : { flag::hasEditor, flag::canReplacing, flag::canDoubleReplacing,
-                                 flag::programChunks, flag::noSoundInStop })
+    for (const auto required :
+         { flag::hasEditor, flag::canReplacing, flag::canDoubleReplacing, flag::programChunks, flag::noSoundInStop })
         EXPECT_NE (flags & required, 0) << "flag " << required;
 
     EXPECT_EQ (flags & flag::isSynth, 0);
@@ -72,7 +72,8 @@ TEST_F (ModuleTest, FlagsAndBuses)
 
 TEST_F (ModuleTest, PinsAreActive)
 {
-    for (const auto& [opcode, count] : { std::pair { op::getInputProperties, 4 }, std::pair { op::getOutputProperties, 2 } })
+    for (const auto& [opcode, count] :
+         { std::pair { op::getInputProperties, 4 }, std::pair { op::getOutputProperties, 2 } })
     {
         for (int pin = 0; pin < count; ++pin)
         {
@@ -149,14 +150,19 @@ void expectBypassDelaysBy32 (VstTestHost& host)
 
         for (int c = 0; c < 2; ++c)
         {
-            allInput[(size_t) c].insert (allInput[(size_t) c].end(), inputs[(size_t) c].begin(), inputs[(size_t) c].end());
-            allOutput[(size_t) c].insert (allOutput[(size_t) c].end(), outputs[(size_t) c].begin(), outputs[(size_t) c].end());
+            allInput[(size_t) c].insert (allInput[(size_t) c].end(),
+                                         inputs[(size_t) c].begin(),
+                                         inputs[(size_t) c].end());
+            allOutput[(size_t) c].insert (allOutput[(size_t) c].end(),
+                                          outputs[(size_t) c].begin(),
+                                          outputs[(size_t) c].end());
         }
     }
 
     for (size_t c = 0; c < 2; ++c)
         for (size_t i = 0; i < allOutput[c].size(); ++i)
-            ASSERT_EQ (allOutput[c][i], i < delay ? (Sample) 0 : allInput[c][i - delay]) << "channel " << c << " sample " << i;
+            ASSERT_EQ (allOutput[c][i], i < delay ? (Sample) 0 : allInput[c][i - delay])
+                << "channel " << c << " sample " << i;
 }
 }
 

@@ -45,7 +45,8 @@ std::vector<float> processBlock (VstTestHost& host, int block)
     std::vector<std::vector<float>> outputs (2, std::vector<float> (blockSize, 0.0f));
 
     for (int i = 0; i < blockSize; ++i)
-        inputs[0][(size_t) i] = inputs[1][(size_t) i] = 0.01f * (float) std::sin (2.0 * M_PI * 440.0 * (block * blockSize + i) / sampleRate);
+        inputs[0][(size_t) i] = inputs[1][(size_t) i] =
+            0.01f * (float) std::sin (2.0 * M_PI * 440.0 * (block * blockSize + i) / sampleRate);
 
     host.processFloat (inputs, outputs);
     return outputs[0];

@@ -26,7 +26,8 @@ std::vector<char> chunkOf (VstTestHost& host, int kind)
 {
     void* data = nullptr;
     const auto size = host.dispatch (op::getChunk, kind, 0, &data);
-    return size > 0 && data != nullptr ? std::vector<char> ((const char*) data, (const char*) data + size) : std::vector<char> {};
+    return size > 0 && data != nullptr ? std::vector<char> ((const char*) data, (const char*) data + size)
+                                       : std::vector<char> {};
 }
 
 // As a host applies a preset of its own: a program chunk between begin and end of a program load.
@@ -37,7 +38,10 @@ void applyAsPreset (VstTestHost& host, std::vector<char> chunk)
     host.dispatch (endSetProgram);
 }
 
-void restore (VstTestHost& host, std::vector<char> chunk) { host.dispatch (op::setChunk, 0, (intptr_t) chunk.size(), chunk.data()); }
+void restore (VstTestHost& host, std::vector<char> chunk)
+{
+    host.dispatch (op::setChunk, 0, (intptr_t) chunk.size(), chunk.data());
+}
 
 float valueOf (VstTestHost& host, int index) { return host.effect()->getParameter (host.effect(), index); }
 void set (VstTestHost& host, int index, float value) { host.effect()->setParameter (host.effect(), index, value); }
@@ -63,8 +67,8 @@ std::string smashedState (const char* output)
 {
     return stateDeclaration + "<OK><PARAM id=\"Attack\" value=\"0.0\"/><PARAM id=\"Ext SC\" value=\"0.0\"/>"
         + "<PARAM id=\"Gain\" value=\"1.0\"/><PARAM id=\"Gain Reduction\" value=\"0.7\"/>"
-        + "<PARAM id=\"Limit\" value=\"1.0\"/><PARAM id=\"Link\" value=\"1.0\"/>"
-        + "<PARAM id=\"Output\" value=\"" + output + "\"/><PARAM id=\"Power\" value=\"1.0\"/>"
+        + "<PARAM id=\"Limit\" value=\"1.0\"/><PARAM id=\"Link\" value=\"1.0\"/>" + "<PARAM id=\"Output\" value=\""
+        + output + "\"/><PARAM id=\"Power\" value=\"1.0\"/>"
         + "<PARAM id=\"Ratio\" value=\"1.0\"/><PARAM id=\"Release\" value=\"0.0\"/></OK>";
 }
 }
@@ -144,7 +148,9 @@ TEST_P (ChunkValueTextTest, AValueThatReadsAsNoNumberLeavesItsParameterWhereItIs
     VstTestHost host (VstTestHost::defaultModulePath());
     set (host, attackIndex, 0.64f);
 
-    restore (host, wrap (stateDeclaration + "<OK><PARAM id=\"Attack\" value=\"" + GetParam().text + "\"/><PARAM id=\"Gain\" value=\"0.75\"/></OK>"));
+    restore (host,
+             wrap (stateDeclaration + "<OK><PARAM id=\"Attack\" value=\"" + GetParam().text
+                   + "\"/><PARAM id=\"Gain\" value=\"0.75\"/></OK>"));
 
     EXPECT_EQ (valueOf (host, attackIndex), GetParam().readsAsNumber ? GetParam().value : 0.64f);
     EXPECT_EQ (valueOf (host, gainIndex), 0.75f) << "the rest of the state is read";

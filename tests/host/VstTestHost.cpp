@@ -51,7 +51,8 @@ namespace
 
     PluginMain findEntry (void* module)
     {
-        return reinterpret_cast<PluginMain> (reinterpret_cast<void*> (GetProcAddress (static_cast<HMODULE> (module), "VSTPluginMain")));
+        return reinterpret_cast<PluginMain> (
+            reinterpret_cast<void*> (GetProcAddress (static_cast<HMODULE> (module), "VSTPluginMain")));
     }
 
     void closeModule (void* module) { FreeLibrary (static_cast<HMODULE> (module)); }
@@ -253,7 +254,8 @@ intptr_t VstTestHost::answer (int opcode, int index, intptr_t value, void* ptr, 
     switch (opcode)
     {
         case hostOp::version: return 2400;
-        case hostOp::getSampleRate: return std::isfinite (sampleRate) ? (intptr_t) sampleRate : 0; // hosts pass careless rates too
+        case hostOp::getSampleRate:
+            return std::isfinite (sampleRate) ? (intptr_t) sampleRate : 0; // hosts pass careless rates too
         case hostOp::getBlockSize: return blockSize;
         case hostOp::getCurrentProcessLevel: return 2; // realtime
         case hostOp::ioChanged: return 1;

@@ -10,7 +10,8 @@
 namespace
 {
 // What the engine holds after receiving these values from scratch.
-std::unique_ptr<VTA::KQ3TarnixDsp> referenceEngine (double sampleRate, std::initializer_list<std::pair<int, float>> values)
+std::unique_ptr<VTA::KQ3TarnixDsp> referenceEngine (double sampleRate,
+                                                    std::initializer_list<std::pair<int, float>> values)
 {
     auto engine = std::make_unique<VTA::KQ3TarnixDsp> (nullptr);
     engine->prepare (sampleRate, 512, 4, 2);
@@ -48,10 +49,14 @@ TEST (EngineResend, SettingsStayInForceWhenTheRateMovesByTheLeastAmount)
 
     processor.prepareToPlay (44100.0, 512);
     processor.processBlock (buffer, midi);
-    expectSameParameterState (engine, *referenceEngine (44100.0, { { 1, 0.0f }, { 4, 1.0f }, { 5, 0.2f } }), "first preparation");
+    expectSameParameterState (engine,
+                              *referenceEngine (44100.0, { { 1, 0.0f }, { 4, 1.0f }, { 5, 0.2f } }),
+                              "first preparation");
 
     const auto nextRate = std::nextafter (44100.0, 1.0e6);
     processor.prepareToPlay (nextRate, 512);
     processor.processBlock (buffer, midi);
-    expectSameParameterState (engine, *referenceEngine (nextRate, { { 1, 0.0f }, { 4, 1.0f }, { 5, 0.2f } }), "after the nearest rate");
+    expectSameParameterState (engine,
+                              *referenceEngine (nextRate, { { 1, 0.0f }, { 4, 1.0f }, { 5, 0.2f } }),
+                              "after the nearest rate");
 }

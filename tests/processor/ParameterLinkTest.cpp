@@ -32,8 +32,24 @@ std::ostream& operator<< (std::ostream& out, const LinkCase& c) { return out << 
 
 const LinkCase linkCases[] = {
     { "disabled leaves the partner", Mode::oppositeDelta, false, "Gain", 0.5f, 0.611f, 0.6f, 0.6f, 0.611f },
-    { "gain up moves output down", Mode::oppositeDelta, true, "Gain", 0.5f, 0.611f, 0.6f, 0.6f, 0.611f - (0.6f - 0.5f) },
-    { "output up moves gain down", Mode::oppositeDelta, true, "Output", 0.5f, 0.611f, 0.7f, 0.5f - (0.7f - 0.611f), 0.7f },
+    { "gain up moves output down",
+      Mode::oppositeDelta,
+      true,
+      "Gain",
+      0.5f,
+      0.611f,
+      0.6f,
+      0.6f,
+      0.611f - (0.6f - 0.5f) },
+    { "output up moves gain down",
+      Mode::oppositeDelta,
+      true,
+      "Output",
+      0.5f,
+      0.611f,
+      0.7f,
+      0.5f - (0.7f - 0.611f),
+      0.7f },
     { "output stops at 0", Mode::oppositeDelta, true, "Gain", 0.5f, 0.05f, 0.6f, 0.6f, 0.0f },
     { "gain stops at 1", Mode::oppositeDelta, true, "Output", 0.95f, 0.5f, 0.4f, 1.0f, 0.4f },
     { "same delta", Mode::sameDelta, true, "Gain", 0.5f, 0.3f, 0.6f, 0.6f, (0.6f - 0.5f) + 0.3f },
@@ -74,8 +90,9 @@ TEST_P (LinkTest, PartnerFollowsInOneGesture)
     EXPECT_FALSE (link.updating);
 
     const auto partnerValue = juce::String (partnerId) == "Gain" ? c.expectedGain : c.expectedOutput;
-    const auto expectedEvents = c.enabled ? std::vector<std::string> { "begin", "value " + std::to_string (partnerValue), "end" }
-                                          : std::vector<std::string> {};
+    const auto expectedEvents = c.enabled
+        ? std::vector<std::string> { "begin", "value " + std::to_string (partnerValue), "end" }
+        : std::vector<std::string> {};
     EXPECT_EQ (partnerLog.events, expectedEvents);
 }
 

@@ -119,15 +119,8 @@ TEST_F (ProgramsTest, SmashedTellsTheHostNineValuesInSlotOrderWithoutGestures)
 
     // Slot order Power, Limit, Link, Gain, Ratio, Attack, Release, Output, Ext SC, by host index.
     const std::vector<HostEvents::Change> expected = {
-        { 1, 1.0f },
-        { 2, 1.0f },
-        { 3, 1.0f },
-        { 5, 1.0f },
-        { 6, 1.0f },
-        { 7, 0.0f },
-        { 8, 0.0f },
-        { 9, 0.286f },
-        { 4, 0.0f },
+        { 1, 1.0f }, { 2, 1.0f }, { 3, 1.0f },   { 5, 1.0f }, { 6, 1.0f },
+        { 7, 0.0f }, { 8, 0.0f }, { 9, 0.286f }, { 4, 0.0f },
     };
     EXPECT_EQ (host.changes, expected);
     EXPECT_TRUE (host.gestures.empty());

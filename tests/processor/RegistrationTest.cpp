@@ -37,7 +37,8 @@ float fromHundredths (const juce::String& text) { return text.getFloatValue() / 
 
 TEST (Registration, FloatFillsItsSlot)
 {
-    RegistrationProcessor processor ([] (auto& p) { p.addFloatParameter (3, "Amount", 0.5f, hundredths, fromHundredths, true); });
+    RegistrationProcessor processor (
+        [] (auto& p) { p.addFloatParameter (3, "Amount", 0.5f, hundredths, fromHundredths, true); });
 
     EXPECT_EQ (processor.numInputParams, 1);
     EXPECT_EQ (processor.inputParamIds[3], juce::String ("Amount"));

@@ -32,8 +32,8 @@ inline void restore (VTA::BaseProcessor& processor, const Bytes& chunk)
 
 inline uint32_t readLittleEndian (const Bytes& chunk, size_t offset)
 {
-    return (uint32_t) chunk[offset] | ((uint32_t) chunk[offset + 1] << 8)
-        | ((uint32_t) chunk[offset + 2] << 16) | ((uint32_t) chunk[offset + 3] << 24);
+    return (uint32_t) chunk[offset] | ((uint32_t) chunk[offset + 1] << 8) | ((uint32_t) chunk[offset + 2] << 16)
+        | ((uint32_t) chunk[offset + 3] << 24);
 }
 
 inline void writeLittleEndian (Bytes& chunk, size_t offset, uint32_t value)

@@ -11,19 +11,18 @@ TEST (StateChunk, FreshInstanceWritesItsParametersInIdOrder)
     auto processor = makeProduct();
     const auto chunk = chunkOf (*processor);
 
-    const std::string expectedText =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <OK>"
-        "<PARAM id=\"Attack\" value=\"0.5\"/>"
-        "<PARAM id=\"Ext SC\" value=\"0.0\"/>"
-        "<PARAM id=\"Gain\" value=\"0.5\"/>"
-        "<PARAM id=\"Gain Reduction\" value=\"0.0\"/>"
-        "<PARAM id=\"Limit\" value=\"1.0\"/>"
-        "<PARAM id=\"Link\" value=\"1.0\"/>"
-        "<PARAM id=\"Output\" value=\"0.6110000014305115\"/>"
-        "<PARAM id=\"Power\" value=\"1.0\"/>"
-        "<PARAM id=\"Ratio\" value=\"0.0\"/>"
-        "<PARAM id=\"Release\" value=\"0.5\"/>"
-        "</OK>";
+    const std::string expectedText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <OK>"
+                                     "<PARAM id=\"Attack\" value=\"0.5\"/>"
+                                     "<PARAM id=\"Ext SC\" value=\"0.0\"/>"
+                                     "<PARAM id=\"Gain\" value=\"0.5\"/>"
+                                     "<PARAM id=\"Gain Reduction\" value=\"0.0\"/>"
+                                     "<PARAM id=\"Limit\" value=\"1.0\"/>"
+                                     "<PARAM id=\"Link\" value=\"1.0\"/>"
+                                     "<PARAM id=\"Output\" value=\"0.6110000014305115\"/>"
+                                     "<PARAM id=\"Power\" value=\"1.0\"/>"
+                                     "<PARAM id=\"Ratio\" value=\"0.0\"/>"
+                                     "<PARAM id=\"Release\" value=\"0.5\"/>"
+                                     "</OK>";
 
     ASSERT_EQ (chunk.size(), expectedText.size() + 9);
     EXPECT_EQ (readLittleEndian (chunk, 0), 0x21324356u);
@@ -55,8 +54,9 @@ TEST (StateChunk, WritingReplacesTheWholeBlock)
     juce::MemoryBlock block (100000, true);
     processor->getStateInformation (block);
 
-    EXPECT_EQ (std::vector<uint8_t> ((const uint8_t*) block.getData(), (const uint8_t*) block.getData() + block.getSize()),
-               chunkOf (*processor));
+    EXPECT_EQ (
+        std::vector<uint8_t> ((const uint8_t*) block.getData(), (const uint8_t*) block.getData() + block.getSize()),
+        chunkOf (*processor));
 }
 
 namespace
@@ -74,15 +74,29 @@ std::ostream& operator<< (std::ostream& out, const ChunkCase& c) { return out <<
 
 const ChunkCase chunkCases[] = {
     { "well formed", [] { return wrap ("<OK>" + gainAtNine + "</OK>"); }, true },
-    { "eight bytes", [] { auto c = wrap ("<OK>" + gainAtNine + "</OK>"); c.resize (8); return c; }, false },
+    { "eight bytes",
+      [] {
+          auto c = wrap ("<OK>" + gainAtNine + "</OK>");
+          c.resize (8);
+          return c;
+      },
+      false },
     { "empty", [] { return Bytes(); }, false },
     { "another magic", [] { return wrap ("<OK>" + gainAtNine + "</OK>", std::nullopt, 0x21324357u); }, false },
     { "length 0", [] { return wrap ("<OK>" + gainAtNine + "</OK>", 0u); }, false },
     { "negative length", [] { return wrap ("<OK>" + gainAtNine + "</OK>", 0xFFFFFFF0u); }, false },
     { "length larger than the data", [] { return wrap ("<OK>" + gainAtNine + "</OK>", 100000u); }, true },
-    { "no trailing zero", [] { auto c = wrap ("<OK>" + gainAtNine + "</OK>"); c.pop_back(); return c; }, true },
+    { "no trailing zero",
+      [] {
+          auto c = wrap ("<OK>" + gainAtNine + "</OK>");
+          c.pop_back();
+          return c;
+      },
+      true },
     { "length cuts the text", [] { return wrap ("<OK>" + gainAtNine + "</OK>", 20u); }, false },
-    { "zero byte ends the text early", [] { return wrap ("<OK>" + gainAtNine + std::string (1, '\0') + "</OK>"); }, false },
+    { "zero byte ends the text early",
+      [] { return wrap ("<OK>" + gainAtNine + std::string (1, '\0') + "</OK>"); },
+      false },
     { "root in lower case", [] { return wrap ("<ok>" + gainAtNine + "</ok>"); }, true },
     { "root in mixed case", [] { return wrap ("<Ok>" + gainAtNine + "</Ok>"); }, true },
     { "another root", [] { return wrap ("<STATE>" + gainAtNine + "</STATE>"); }, false },

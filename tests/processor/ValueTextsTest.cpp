@@ -92,7 +92,10 @@ struct ValueCase
     float tolerance; // 0: the exact float
 };
 
-std::ostream& operator<< (std::ostream& out, const ValueCase& c) { return out << c.function << " (\"" << c.text << "\")"; }
+std::ostream& operator<< (std::ostream& out, const ValueCase& c)
+{
+    return out << c.function << " (\"" << c.text << "\")";
+}
 
 const ValueCase valueCases[] = {
     { "gain", VTA::gainTextToValue, "-36 dB", 0.0f, 0 },

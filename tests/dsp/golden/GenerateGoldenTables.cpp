@@ -31,11 +31,21 @@ void printChannels (const GoldenFixtures::Fixture& f, double rate)
         for (int i = 0; i < numPinned; ++i)
             pinned[i] = out[static_cast<size_t> (pinnedSample (i, static_cast<int> (out.size())))];
         const Summary s = summarise (out);
-        std::printf ("    { \"%s\", %.1f, %s, %d,\n      ", f.name, rate, sizeof (Sample) == sizeof (float) ? "true" : "false", c);
+        std::printf ("    { \"%s\", %.1f, %s, %d,\n      ",
+                     f.name,
+                     rate,
+                     sizeof (Sample) == sizeof (float) ? "true" : "false",
+                     c);
         printDoubles (pinned, numPinned);
         std::printf (",\n      %.17g, %.17g, %.17g, %.17g, %.17g,\n      %.17g, %.17g, %.17g, ",
-                     s.mean, s.meanAbs, s.meanSquare, s.weightedMean, s.peak,
-                     r.releaseState[c], r.controlState[c], r.gainState[c]);
+                     s.mean,
+                     s.meanAbs,
+                     s.meanSquare,
+                     s.weightedMean,
+                     s.peak,
+                     r.releaseState[c],
+                     r.controlState[c],
+                     r.gainState[c]);
         printDoubles (r.meters, 2);
         std::printf (" },\n");
     }

@@ -110,7 +110,8 @@ TEST (AllocationFailure, InTheEngineSetUpGivesSilenceThenEverySettingComesBack)
     startAfterSettings (reference);
     reference.start (48000.0, blockSize);
 
-    EXPECT_TRUE (run (host, 8) == run (reference, 8)) << "the next preparation sets everything up and resends every setting";
+    EXPECT_TRUE (run (host, 8) == run (reference, 8))
+        << "the next preparation sets everything up and resends every setting";
 }
 
 // The entry guard's buffers for the pieces of a block, one per channel (four inputs, two outputs)
@@ -183,6 +184,7 @@ TEST (AudioThreadAllocation, HostileProcessCallsAllocateNothing)
         counting = true;
         effect->processReplacing (effect, inputs, outputs, call.numFrames);
         counting = false;
-        EXPECT_EQ (allocations.load(), 0) << call.numFrames << " frames, outputs " << (const void*) call.first << " " << (const void*) call.second;
+        EXPECT_EQ (allocations.load(), 0)
+            << call.numFrames << " frames, outputs " << (const void*) call.first << " " << (const void*) call.second;
     }
 }
