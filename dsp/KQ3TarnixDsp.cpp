@@ -34,12 +34,6 @@ namespace
     constexpr double dcBlockCutoff = 1.026144056040589; // Hz, at the host rate
     constexpr double lowPassCutoff = 31200.0; // Hz, at the oversampled rate
 
-    // Parameter state that the mapping gives for the parameters' defaults (Power, Limit and
-    // Link on, Ext SC off, Gain 0.5, Ratio 0, Attack and Release 0.5, Output 0.611f).
-    constexpr double defaultRatioFactor = 0.9092723643621847; // 10022 / 11022
-    constexpr double defaultOutputGain = 1.0249107415314254;
-    constexpr float defaultTimeValue = 0.5f;
-
     constexpr auto relaxed = std::memory_order_relaxed;
 }
 
@@ -153,16 +147,10 @@ void KQ3TarnixDsp::setUp()
 
 void KQ3TarnixDsp::resetParameterState() noexcept
 {
-    powerOn.store (true, relaxed);
-    targets[power] = 1.0;
-    targets[limit] = 1.0;
-    targets[gain] = 0.0;
-    targets[ratio] = defaultRatioFactor;
-    targets[output] = defaultOutputGain;
-    targets[link] = 1.0;
-    targets[extSc] = 0.0;
-    attackValue = defaultTimeValue;
-    releaseValue = defaultTimeValue;
+    // The processor sends only what differs from the defaults, so the engine starts from
+    // their mapping. The time coefficients follow once the rate is known (setUp).
+    for (int slot = 0; slot < numSlots; ++slot)
+        mapParameter (slot, KQ3TarnixParameterTable::defaultValue (slot));
 }
 
 void KQ3TarnixDsp::reset() noexcept

@@ -3,6 +3,7 @@
 
 #include "dsp/BaseDsp.h"
 #include "dsp/FilterDesign.h"
+#include "dsp/KQ3TarnixParameterTable.h"
 #include "dsp/SimdKernels.h"
 #include "dsp/RingBufferSet.h"
 #include "dsp/SimdPath.h"
@@ -21,7 +22,10 @@ namespace VTA
 // processing and meter code (one file each) and the tests all read by name. What the
 // editor's meter timer reads while audio runs is atomic (relaxed: only a recent value
 // counts); the processing works on plain local copies of it.
-class KQ3TarnixDsp : public BaseDsp
+//
+// Its parameter and output slots are those of the parameter table (KQ3TarnixSlots).
+class KQ3TarnixDsp : public BaseDsp,
+                     public KQ3TarnixSlots
 {
 public:
     // Capacity of the per-channel state and the per-block scratch.
@@ -41,32 +45,11 @@ public:
         numSmoothedValues
     };
 
-    // Parameter slots.
-    enum Slot : int
-    {
-        powerSlot,
-        limitSlot,
-        linkSlot,
-        gainSlot,
-        ratioSlot,
-        attackSlot,
-        releaseSlot,
-        outputSlot,
-        extScSlot,
-        numSlots
-    };
-
     // Meter ids of getMeterValue.
     enum MeterId : int
     {
         gainReductionMeter,
         thresholdMeter
-    };
-
-    // Output slots of getOutputValue: what the processor writes into its output parameters.
-    enum OutputSlot : int
-    {
-        gainReductionOutput
     };
 
     static constexpr int dryDelayLength = 32;
@@ -96,9 +79,10 @@ public:
     double sampleRate = 0.0;
     std::atomic<int32_t> numInputChannels { 0 };
     std::atomic<int32_t> numOutputChannels { 0 };
-    std::atomic<bool> powerOn { true };
-    float attackValue = 0.5f;
-    float releaseValue = 0.5f;
+    // These three and `targets` start from the parameters' defaults (resetParameterState).
+    std::atomic<bool> powerOn { false };
+    float attackValue = 0.0f;
+    float releaseValue = 0.0f;
     int64_t numSmoothed = numSmoothedValues;
     double smoothingCoeff = 1.0;
     double smoothed[numSmoothedValues] = {};
@@ -185,7 +169,11 @@ private:
 
     void setUp();
     void reset() noexcept;
+    // The parameter state that the defaults of the parameter table map to.
     void resetParameterState() noexcept;
+    // Maps one slot's value into the parameter state; true when the time coefficients
+    // depend on it and need updating.
+    bool mapParameter (int slot, float value) noexcept;
     void updateTimeCoefficients() noexcept;
 
     // Channel counts of the last prepare limited to the engine's capacity: nothing beyond

@@ -77,6 +77,12 @@ void KQ3TarnixDsp::setParameter (int slot, float value)
     if (! std::isfinite (value))
         return;
 
+    if (mapParameter (slot, value))
+        updateTimeCoefficients();
+}
+
+bool KQ3TarnixDsp::mapParameter (int slot, float value) noexcept
+{
     const double v = value;
     switch (slot)
     {
@@ -88,14 +94,8 @@ void KQ3TarnixDsp::setParameter (int slot, float value)
         case linkSlot: targets[link] = switchTarget (value); break;
         case gainSlot: targets[gain] = (gainSwing * v - gainOffset) * gainResistor * gainSense / gainDivisor; break;
         case ratioSlot: targets[ratio] = (ratioPot * taper (position (1.0 - v)) + ratioSeries) / ratioTotal; break;
-        case attackSlot:
-            attackValue = value;
-            updateTimeCoefficients();
-            break;
-        case releaseSlot:
-            releaseValue = value;
-            updateTimeCoefficients();
-            break;
+        case attackSlot: attackValue = value; return true;
+        case releaseSlot: releaseValue = value; return true;
         case outputSlot:
         {
             const double r = outputPot * taper (position (v));
@@ -105,6 +105,7 @@ void KQ3TarnixDsp::setParameter (int slot, float value)
         case extScSlot: targets[extSc] = switchTarget (value); break;
         default: break;
     }
+    return false;
 }
 
 void KQ3TarnixDsp::updateTimeCoefficients() noexcept

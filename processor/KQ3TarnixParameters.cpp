@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processor/KQ3TarnixProcessor.h"
 
-#include "dsp/KQ3TarnixDsp.h"
+#include "dsp/KQ3TarnixParameterTable.h"
 
 #include "processor/ParameterLink.h"
 #include "processor/ValueTexts.h"
@@ -11,35 +11,63 @@ namespace VTA
 
 namespace
 {
-    // The single-precision value nearest to 0.611 (bits 0x3F1C6A7F); program "Default" holds the same.
-    constexpr float outputDefault = 0.611f;
+    using Table = KQ3TarnixParameterTable;
+
+    // What the host sees of a parameter beyond the table: its texts and whether it is meta.
+    struct HostParameter
+    {
+        const ParameterDefinition& definition;
+        juce::String (*valueToText) (float value, int maximumLength) = nullptr;
+        float (*textToValue) (const juce::String& text) = nullptr;
+        bool isMeta = false;
+    };
+
+    // Host order: the meter, the four switches, the five controls. Gain and Output are meta:
+    // the link moves each with the other.
+    const HostParameter hostParameters[] = {
+        { Table::gainReduction },
+        { Table::power },
+        { Table::limit },
+        { Table::link },
+        { Table::extSc },
+        { Table::gain, gainValueToText, gainTextToValue, true },
+        { Table::ratio, ratioValueToText, ratioTextToValue },
+        { Table::attack, attackValueToText, attackTextToValue },
+        { Table::release, releaseValueToText, releaseTextToValue },
+        { Table::output, outputValueToText, outputTextToValue, true },
+    };
 }
 
 void KQ3TarnixProcessor::createParameters()
 {
-    using Engine = KQ3TarnixDsp;
-
-    // Host order: the meter, the four switches, the five controls.
-    addOutputParameter (Engine::gainReductionOutput,
-                        "Gain Reduction",
-                        juce::AudioProcessorParameter::compressorLimiterGainReductionMeter);
-
-    offOnChoices();
-
-    addChoiceParameter (Engine::powerSlot, "Power", 1);
-    addChoiceParameter (Engine::limitSlot, "Limit", 1);
-    addChoiceParameter (Engine::linkSlot, "Link", 1);
-    addChoiceParameter (Engine::extScSlot, "Ext SC", 0);
-
-    addFloatParameter (Engine::gainSlot, "Gain", 0.5f, gainValueToText, gainTextToValue, true);
-    addFloatParameter (Engine::ratioSlot, "Ratio", 0.0f, ratioValueToText, ratioTextToValue, false);
-    addFloatParameter (Engine::attackSlot, "Attack", 0.5f, attackValueToText, attackTextToValue, false);
-    addFloatParameter (Engine::releaseSlot, "Release", 0.5f, releaseValueToText, releaseTextToValue, false);
-    addFloatParameter (Engine::outputSlot, "Output", outputDefault, outputValueToText, outputTextToValue, true);
+    for (const auto& parameter : hostParameters)
+    {
+        const auto& definition = parameter.definition;
+        switch (definition.kind)
+        {
+            case ParameterDefinition::meter:
+                // The product's one meter tells hosts how much the compressor reduces.
+                addOutputParameter (definition.slot,
+                                    definition.id,
+                                    juce::AudioProcessorParameter::compressorLimiterGainReductionMeter);
+                break;
+            case ParameterDefinition::onOff:
+                addChoiceParameter (definition.slot, definition.id, static_cast<int> (definition.defaultValue));
+                break;
+            case ParameterDefinition::continuous:
+                addFloatParameter (definition.slot,
+                                   definition.id,
+                                   definition.defaultValue,
+                                   parameter.valueToText,
+                                   parameter.textToValue,
+                                   parameter.isMeta);
+                break;
+        }
+    }
 
     parameterLink = new ParameterLink (apvts,
-                                       inputParamIds[Engine::gainSlot],
-                                       inputParamIds[Engine::outputSlot],
+                                       inputParamIds[Table::gain.slot],
+                                       inputParamIds[Table::output.slot],
                                        ParameterLink::oppositeDelta);
     parameterLink->enabled = false;
 }
