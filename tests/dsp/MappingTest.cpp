@@ -82,6 +82,7 @@ struct TimeCase
     int slot;
     float value;
     double expectedTau; // seconds, of the coefficient that the slot drives
+    float actsAs; // the value whose coefficient this one gives exactly
 };
 
 class MappingTimes : public ::testing::TestWithParam<TimeCase>
@@ -92,30 +93,28 @@ TEST_P (MappingTimes, GivesTheTimeConstantOfTheTable)
     const TimeCase& tc = GetParam();
     std::unique_ptr<KQ3TarnixDsp> dsp (preparedEngine());
     dsp->setParameter (tc.slot, tc.value);
-    const double coeff = tc.slot == KQ3TarnixDsp::attackSlot ? dsp->attackCoeff : dsp->releaseCoeff;
-    EXPECT_NEAR (timeConstant (coeff), tc.expectedTau, 1e-9 * tc.expectedTau);
+    auto coefficientOf = [&tc] (const KQ3TarnixDsp& d) {
+        return tc.slot == KQ3TarnixDsp::attackSlot ? d.attackCoeff : d.releaseCoeff;
+    };
+    EXPECT_NEAR (timeConstant (coefficientOf (*dsp)), tc.expectedTau, 1e-9 * tc.expectedTau);
     EXPECT_NEAR (timeConstant (dsp->releaseCouplingCoeff), 68000 * 9.89e-7, 1e-12);
     EXPECT_NEAR (timeConstant (dsp->attackCouplingCoeff), 68000 * 1.035e-6, 1e-12);
+
+    std::unique_ptr<KQ3TarnixDsp> reference (preparedEngine());
+    reference->setParameter (tc.slot, tc.actsAs);
+    EXPECT_EQ (coefficientOf (*dsp), coefficientOf (*reference));
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Table, MappingTimes,
-    ::testing::Values (TimeCase { KQ3TarnixDsp::attackSlot, 0.0f, 0.0001035 },
-                       TimeCase { KQ3TarnixDsp::attackSlot, 0.5f, 0.00158355 },
-                       TimeCase { KQ3TarnixDsp::attackSlot, 1.0f, 0.0104535 },
-                       TimeCase { KQ3TarnixDsp::attackSlot, 1.7f, 0.0104535 }, // acts as 1
-                       TimeCase { KQ3TarnixDsp::releaseSlot, 0.0f, 0.0989 },
-                       TimeCase { KQ3TarnixDsp::releaseSlot, 0.5f, 0.5934 },
-                       TimeCase { KQ3TarnixDsp::releaseSlot, 1.0f, 1.0879 },
-                       TimeCase { KQ3TarnixDsp::releaseSlot, 1.7f, (1.7f * 1000000.0 + 100000.0) * 9.89e-7 }));
-
-TEST (Mapping, AttackOfOnePointSevenActsAsOne)
-{
-    std::unique_ptr<KQ3TarnixDsp> a (preparedEngine()), b (preparedEngine());
-    a->setParameter (KQ3TarnixDsp::attackSlot, 1.7f);
-    b->setParameter (KQ3TarnixDsp::attackSlot, 1.0f);
-    EXPECT_EQ (a->attackCoeff, b->attackCoeff);
-}
+    ::testing::Values (TimeCase { KQ3TarnixDsp::attackSlot, 0.0f, 0.0001035, 0.0f },
+                       TimeCase { KQ3TarnixDsp::attackSlot, 0.5f, 0.00158355, 0.5f },
+                       TimeCase { KQ3TarnixDsp::attackSlot, 1.0f, 0.0104535, 1.0f },
+                       TimeCase { KQ3TarnixDsp::attackSlot, 1.7f, 0.0104535, 1.0f }, // the position is clamped
+                       TimeCase { KQ3TarnixDsp::releaseSlot, 0.0f, 0.0989, 0.0f },
+                       TimeCase { KQ3TarnixDsp::releaseSlot, 0.5f, 0.5934, 0.5f },
+                       TimeCase { KQ3TarnixDsp::releaseSlot, 1.0f, 1.0879, 1.0f },
+                       TimeCase { KQ3TarnixDsp::releaseSlot, 1.7f, (1.7f * 1000000.0 + 100000.0) * 9.89e-7, 1.7f }));
 
 TEST (Mapping, AttackAndReleaseEachKeepTheOtherStoredValue)
 {
@@ -134,9 +133,8 @@ TEST (Mapping, AttackAndReleaseEachKeepTheOtherStoredValue)
 TEST (Mapping, StartValuesEqualTheMappingOfTheDefaults)
 {
     std::unique_ptr<KQ3TarnixDsp> start (preparedEngine()), mapped (preparedEngine());
-    const float defaults[9] = { 1.0f, 1.0f, 1.0f, 0.5f, 0.0f, 0.5f, 0.5f, 0.611f, 0.0f };
-    for (int slot = 0; slot < 9; ++slot)
-        mapped->setParameter (slot, defaults[slot]);
+    for (const auto& parameter : VTA::KQ3TarnixParameterTable::inputs)
+        mapped->setParameter (parameter.slot, parameter.defaultValue);
 
     for (int j = 0; j < 7; ++j)
         EXPECT_EQ (mapped->targets[j], start->targets[j]) << j;
@@ -145,6 +143,14 @@ TEST (Mapping, StartValuesEqualTheMappingOfTheDefaults)
     EXPECT_EQ (mapped->releaseCouplingCoeff, start->releaseCouplingCoeff);
     EXPECT_EQ (mapped->attackCoeff, start->attackCoeff);
     EXPECT_EQ (mapped->attackCouplingCoeff, start->attackCouplingCoeff);
+
+    // The start targets themselves: Power, Limit and Link on, no gain offset, the ratio
+    // factor of Ratio 0 and the output gain of Output 0.611, Ext SC off.
+    const double startTargets[] = { 1.0, 1.0, 0.0, 0.9092723643621847, 1.0249107415314254, 1.0, 0.0 };
+    for (int j = 0; j < 7; ++j)
+        EXPECT_EQ (start->targets[j], startTargets[j]) << j;
+    EXPECT_EQ (start->attackValue, 0.5f);
+    EXPECT_EQ (start->releaseValue, 0.5f);
 
     // A newly made engine holds the same targets before any prepare.
     const KQ3TarnixDsp constructed (nullptr);

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace
 {
 using Category = juce::AudioProcessorParameter::Category;
@@ -18,20 +16,34 @@ struct ExpectedParameter
     bool isMeta;
     Category category;
     const char* defaultText;
+    // The parameter set to a value shows a text; a typed text reads back as a value.
+    float shownValue;
+    const char* shownText;
+    const char* typedText;
+    float typedValue;
 };
 
-// In host order.
+// In host order. Output's default 0.611f is the float of bits 0x3F1C6A7F.
 const ExpectedParameter expectedParameters[] = {
-    { "Gain Reduction", meterSlot, 0.0f, false, Category::compressorLimiterGainReductionMeter, "0.0000000" },
-    { "Power", 0, 1.0f, false, Category::genericParameter, "On" },
-    { "Limit", 1, 1.0f, false, Category::genericParameter, "On" },
-    { "Link", 2, 1.0f, false, Category::genericParameter, "On" },
-    { "Ext SC", 8, 0.0f, false, Category::genericParameter, "Off" },
-    { "Gain", 3, 0.5f, true, Category::genericParameter, "0.00 dB" },
-    { "Ratio", 4, 0.0f, false, Category::genericParameter, "1:2.0" },
-    { "Attack", 5, 0.5f, false, Category::genericParameter, "2.84 mSec" },
-    { "Release", 6, 0.5f, false, Category::genericParameter, "1.00 Sec" },
-    { "Output", 7, 0.611f, true, Category::genericParameter, "-3.05 dB" },
+    { "Gain Reduction",
+      meterSlot,
+      0.0f,
+      false,
+      Category::compressorLimiterGainReductionMeter,
+      "0.0000000",
+      0.75f,
+      "0.7500000",
+      "0.25",
+      0.25f },
+    { "Power", 0, 1.0f, false, Category::genericParameter, "On", 0.0f, "Off", "Off", 0.0f },
+    { "Limit", 1, 1.0f, false, Category::genericParameter, "On", 0.0f, "Off", "On", 1.0f },
+    { "Link", 2, 1.0f, false, Category::genericParameter, "On", 0.0f, "Off", "Off", 0.0f },
+    { "Ext SC", 8, 0.0f, false, Category::genericParameter, "Off", 1.0f, "On", "On", 1.0f },
+    { "Gain", 3, 0.5f, true, Category::genericParameter, "0.00 dB", 0.25f, "-10.0 dB", "0", 0.5f },
+    { "Ratio", 4, 0.0f, false, Category::genericParameter, "1:2.0", 0.75f, "1:20.", "4", 0.3f },
+    { "Attack", 5, 0.5f, false, Category::genericParameter, "2.84 mSec", 0.75f, "10.1 mSec", "abc", 0.0f },
+    { "Release", 6, 0.5f, false, Category::genericParameter, "1.00 Sec", 1.0f, "2.00 Sec", "abc", 0.0f },
+    { "Output", 7, 0.611f, true, Category::genericParameter, "-3.05 dB", 0.0f, "-oo", "18", 1.0f },
 };
 
 class ParameterSetTest : public ::testing::Test
@@ -41,7 +53,7 @@ protected:
 };
 }
 
-TEST_F (ParameterSetTest, TenParametersInHostOrderWithTheirSlotsDefaultsAndFlags)
+TEST_F (ParameterSetTest, TenParametersInHostOrderWithTheirSlotsDefaultsFlagsAndTexts)
 {
     const auto& parameters = processor->getParameters();
     ASSERT_EQ (parameters.size(), (int) std::size (expectedParameters));
@@ -75,24 +87,17 @@ TEST_F (ParameterSetTest, TenParametersInHostOrderWithTheirSlotsDefaultsAndFlags
             EXPECT_EQ (processor->inputValues[expected.slot], processor->apvts.getRawParameterValue (expected.id));
             EXPECT_EQ (processor->lastInputValues[expected.slot], expected.defaultValue);
         }
+
+        // The texts go through the parameter's own text functions (a switch's are its choices).
+        EXPECT_EQ (parameter->getValueForText (expected.typedText), expected.typedValue);
+        parameter->setValueNotifyingHost (expected.shownValue);
+        EXPECT_EQ (parameter->getCurrentValueAsText(), juce::String (expected.shownText));
+        if (expected.slot != meterSlot)
+            EXPECT_EQ (processor->inputValues[expected.slot]->load(), expected.shownValue);
     }
 
     EXPECT_EQ (processor->numInputParams, 9);
     EXPECT_EQ (processor->numOutputParams, 1);
-}
-
-TEST_F (ParameterSetTest, ExtScIsTheFifthHostParameterButSlotEight)
-{
-    EXPECT_EQ (processor->getParameters()[4]->getName (100), juce::String ("Ext SC"));
-    EXPECT_EQ (processor->inputParamIds[8], juce::String ("Ext SC"));
-}
-
-TEST_F (ParameterSetTest, OutputDefaultIsTheExactFloat)
-{
-    const auto value = processor->apvts.getParameter ("Output")->getDefaultValue();
-    uint32_t bits = 0;
-    std::memcpy (&bits, &value, sizeof bits);
-    EXPECT_EQ (bits, 0x3F1C6A7Fu);
 }
 
 TEST_F (ParameterSetTest, NewInstanceSitsOnProgramDefault)
@@ -116,22 +121,4 @@ TEST_F (ParameterSetTest, GainAndOutputAreLinkedOppositeAndTheLinkStartsDisabled
     EXPECT_EQ (link->secondId, juce::String ("Output"));
     EXPECT_EQ (link->lastValues[0].load(), 0.5f);
     EXPECT_EQ (link->lastValues[1].load(), 0.611f);
-}
-
-TEST_F (ParameterSetTest, SwitchTextsReadBackAsTheirIndex)
-{
-    auto& power = kq3test::parameter (*processor, "Power");
-    power.setValueNotifyingHost (0.0f);
-
-    EXPECT_EQ (power.getCurrentValueAsText(), juce::String ("Off"));
-    EXPECT_EQ (power.getValueForText ("Off"), 0.0f);
-    EXPECT_EQ (power.getValueForText ("On"), 1.0f);
-    EXPECT_EQ (processor->inputValues[0]->load(), 0.0f);
-}
-
-TEST_F (ParameterSetTest, ControlTextsGoThroughTheTextFunctions)
-{
-    auto& ratio = kq3test::parameter (*processor, "Ratio");
-    EXPECT_EQ (ratio.getText (0.75f, 2), juce::String ("1:20."));
-    EXPECT_EQ (ratio.getValueForText ("4"), 0.3f);
 }

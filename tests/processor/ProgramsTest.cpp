@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FamilyProcessor.h"
 #include "ProductFixture.h"
 
 #include <gtest/gtest.h>
@@ -135,33 +136,9 @@ TEST_F (ProgramsTest, NamesCannotBeChanged)
     EXPECT_EQ (processor->getProgramName (1), juce::String ("GainRider"));
 }
 
-namespace
-{
-// A processor of this family without programs.
-class NoProgramsProcessor : public VTA::BaseProcessor
-{
-public:
-    NoProgramsProcessor()
-        : BaseProcessor (BusesProperties()
-                             .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                             .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    {
-        dspEngine = new kq3test::RecordingEngine();
-        createParameters();
-        apvts.state = juce::ValueTree ("OK");
-        createPrograms();
-    }
-
-    ~NoProgramsProcessor() override { delete dspEngine; }
-
-    void createParameters() override { addFloatParameter (0, "Amount", 0.5f, {}, {}, false); }
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-};
-}
-
 TEST (EmptyProgramTable, SelectingDoesNothingAndNamesAreEmpty)
 {
-    NoProgramsProcessor processor;
+    kq3test::FamilyProcessor processor ([] (auto& p) { p.addFloatParameter (0, "Amount", 0.5f, {}, {}, false); });
     processor.programChangeBlocked = false;
 
     for (const int index : { -1, 0, 5 })

@@ -1,43 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RecordingEngine.h"
-#include "processor/BaseProcessor.h"
+#include "FamilyProcessor.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace
 {
-// A processor of this family whose parameters each test registers itself.
-class RegistrationProcessor : public VTA::BaseProcessor
-{
-public:
-    explicit RegistrationProcessor (std::function<void (RegistrationProcessor&)> registrations)
-        : BaseProcessor (BusesProperties()
-                             .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                             .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-          registerAll (std::move (registrations))
-    {
-        dspEngine = new kq3test::RecordingEngine();
-        createParameters();
-        apvts.state = juce::ValueTree ("OK");
-    }
-
-    ~RegistrationProcessor() override { delete dspEngine; }
-
-    void createParameters() override { registerAll (*this); }
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-
-    std::function<void (RegistrationProcessor&)> registerAll;
-};
-
 juce::String hundredths (float value, int) { return juce::String (value * 100.0f, 0); }
 float fromHundredths (const juce::String& text) { return text.getFloatValue() / 100.0f; }
 }
 
 TEST (Registration, FloatFillsItsSlot)
 {
-    RegistrationProcessor processor (
+    kq3test::FamilyProcessor processor (
         [] (auto& p) { p.addFloatParameter (3, "Amount", 0.5f, hundredths, fromHundredths, true); });
 
     EXPECT_EQ (processor.numInputParams, 1);
@@ -54,7 +28,7 @@ TEST (Registration, FloatFillsItsSlot)
 
 TEST (Registration, ChoiceOverOffOn)
 {
-    RegistrationProcessor processor ([] (auto& p) { p.addChoiceParameter (0, "Switch", 1); });
+    kq3test::FamilyProcessor processor ([] (auto& p) { p.addChoiceParameter (0, "Switch", 1); });
 
     EXPECT_EQ (processor.lastInputValues[0], 1.0f);
     EXPECT_EQ (processor.inputValues[0]->load(), 1.0f);
@@ -70,7 +44,7 @@ TEST (Registration, ChoiceOverOffOn)
 
 TEST (Registration, MeterTakesItsCategoryAndAnOutputSlot)
 {
-    RegistrationProcessor processor ([] (auto& p) {
+    kq3test::FamilyProcessor processor ([] (auto& p) {
         p.addOutputParameter (0, "Meter", juce::AudioProcessorParameter::compressorLimiterGainReductionMeter);
     });
 
@@ -86,7 +60,7 @@ TEST (Registration, MeterTakesItsCategoryAndAnOutputSlot)
 
 TEST (Registration, HostOrderIsRegistrationOrderNotSlotOrder)
 {
-    RegistrationProcessor processor ([] (auto& p) {
+    kq3test::FamilyProcessor processor ([] (auto& p) {
         p.addChoiceParameter (2, "Third slot", 0);
         p.addChoiceParameter (0, "First slot", 0);
         p.addChoiceParameter (1, "Second slot", 0);
@@ -101,7 +75,7 @@ TEST (Registration, HostOrderIsRegistrationOrderNotSlotOrder)
 
 TEST (Registration, RepeatedIdKeepsTheFirstParameterAndBothSlotsFollowIt)
 {
-    RegistrationProcessor processor ([] (auto& p) {
+    kq3test::FamilyProcessor processor ([] (auto& p) {
         p.addFloatParameter (0, "Same", 0.25f, {}, {}, false);
         p.addFloatParameter (1, "Same", 0.75f, {}, {}, false);
     });
@@ -117,7 +91,7 @@ TEST (Registration, SlotOutsideTheTablesIsRefused)
 {
     for (const int slot : { -1, VTA::BaseProcessor::maxSlots, 1000 })
     {
-        RegistrationProcessor processor ([slot] (auto& p) {
+        kq3test::FamilyProcessor processor ([slot] (auto& p) {
             p.addFloatParameter (slot, "Float", 0.5f, {}, {}, false);
             p.addChoiceParameter (slot, "Choice", 1);
             p.addOutputParameter (slot, "Meter", juce::AudioProcessorParameter::genericParameter);

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RecordingEngine.h"
-#include "processor/BaseProcessor.h"
+#include "FamilyProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,45 +8,15 @@
 
 namespace
 {
-using kq3test::RecordingEngine;
 using Sent = std::vector<std::pair<int, float>>;
 
-// A processor of this family with two controls and one meter, driving a recording engine.
-class TestProcessor : public VTA::BaseProcessor
+// Two controls and one meter.
+void twoControlsAndAMeter (kq3test::FamilyProcessor& p)
 {
-public:
-    TestProcessor()
-        : BaseProcessor (BusesProperties()
-                             .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                             .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    {
-        dspEngine = engine = new RecordingEngine();
-        createParameters();
-        apvts.state = juce::ValueTree ("OK");
-    }
-
-    ~TestProcessor() override { delete dspEngine; }
-
-    void createParameters() override
-    {
-        addOutputParameter (0, "Meter", juce::AudioProcessorParameter::genericParameter);
-        addFloatParameter (0, "First", 0.5f, {}, {}, false);
-        addFloatParameter (1, "Second", 0.25f, {}, {}, false);
-    }
-
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-
-    void set (const juce::String& id, float value) { apvts.getParameter (id)->setValueNotifyingHost (value); }
-
-    void block()
-    {
-        juce::AudioBuffer<float> buffer (2, 16);
-        juce::MidiBuffer midi;
-        processBlock (buffer, midi);
-    }
-
-    RecordingEngine* engine = nullptr;
-};
+    p.addOutputParameter (0, "Meter", juce::AudioProcessorParameter::genericParameter);
+    p.addFloatParameter (0, "First", 0.5f, {}, {}, false);
+    p.addFloatParameter (1, "Second", 0.25f, {}, {}, false);
+}
 
 // Records what listeners of one parameter hear, in order.
 struct EventLog : juce::AudioProcessorParameter::Listener
@@ -67,7 +36,7 @@ protected:
         processor.engine->sent.clear();
     }
 
-    TestProcessor processor;
+    kq3test::FamilyProcessor processor { twoControlsAndAMeter };
 };
 }
 
@@ -123,7 +92,7 @@ TEST_F (SyncParametersTest, SmallStepsAreSentOnceTheirSumReachesTheThreshold)
 
 TEST (SyncParameters, FirstBlockSendsOnlyValuesThatDifferFromTheirDefaults)
 {
-    TestProcessor processor;
+    kq3test::FamilyProcessor processor { twoControlsAndAMeter };
     processor.set ("Second", 0.75f);
     processor.prepareToPlay (44100.0, 512);
     processor.block();
@@ -158,7 +127,7 @@ class PreparationTest : public ::testing::TestWithParam<PreparationCase>
 TEST_P (PreparationTest, ChangedConfigurationSendsEverySlotOnce)
 {
     const auto& c = GetParam();
-    TestProcessor processor;
+    kq3test::FamilyProcessor processor { twoControlsAndAMeter };
     processor.prepareToPlay (44100.0, 512);
     processor.block();
     processor.engine->sent.clear();
@@ -175,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P (Rates, PreparationTest, ::testing::ValuesIn (preparati
 
 TEST (SyncParameters, FewerInputChannelsSendEverySlotOnce)
 {
-    TestProcessor processor;
+    kq3test::FamilyProcessor processor { twoControlsAndAMeter };
     processor.prepareToPlay (44100.0, 512);
     processor.block();
     processor.engine->sent.clear();
@@ -193,7 +162,7 @@ TEST (SyncParameters, FewerInputChannelsSendEverySlotOnce)
 
 TEST (SyncParameters, ZeroRateCountsAsNeverPreparedButTheEngineRunsAt44100)
 {
-    TestProcessor processor;
+    kq3test::FamilyProcessor processor { twoControlsAndAMeter };
     processor.prepareToPlay (0.0, 512);
     processor.block();
     EXPECT_FALSE (processor.programChangeBlocked);
@@ -208,7 +177,7 @@ TEST (SyncParameters, ZeroRateCountsAsNeverPreparedButTheEngineRunsAt44100)
 
 TEST (BypassPath, BeforePreparationClearsOnlyTheExtraOutputs)
 {
-    TestProcessor processor;
+    kq3test::FamilyProcessor processor { twoControlsAndAMeter };
     auto layout = processor.getBusesLayout();
     layout.inputBuses.getReference (0) = juce::AudioChannelSet::mono();
     ASSERT_TRUE (processor.setBusesLayout (layout));
