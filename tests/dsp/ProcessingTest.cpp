@@ -117,8 +117,8 @@ TEST_P (BlockSplit, OutputDoesNotDependOnTheBlocks)
     auto runWith = [] (const BlockSizes& blocks) {
         KQ3TarnixDsp dsp (nullptr);
         dsp.prepare (48000.0, 4096, 4, 2);
-        const float values[9] = { 1.0f, 1.0f, 0.0f, 0.75f, 0.3f, 0.2f, 0.3f, 0.5f, 1.0f };
-        for (int slot = 0; slot < 9; ++slot)
+        const float values[KQ3TarnixDsp::numSlots] = { 1.0f, 1.0f, 0.0f, 0.75f, 0.3f, 0.2f, 0.3f, 0.5f, 1.0f };
+        for (int slot = 0; slot < KQ3TarnixDsp::numSlots; ++slot)
             dsp.setParameter (slot, values[slot]);
         Channels input = { noise (20000, 2.0, 11),
                            noise (20000, 1.0, 12),

@@ -127,8 +127,8 @@ namespace
 // Moves every parameter away from its default.
 void sendNonDefaults (KQ3TarnixDsp& dsp)
 {
-    const float values[9] = { 0.0f, 0.0f, 0.0f, 0.8f, 0.4f, 0.2f, 0.9f, 0.3f, 1.0f };
-    for (int slot = 0; slot < 9; ++slot)
+    const float values[KQ3TarnixDsp::numSlots] = { 0.0f, 0.0f, 0.0f, 0.8f, 0.4f, 0.2f, 0.9f, 0.3f, 1.0f };
+    for (int slot = 0; slot < KQ3TarnixDsp::numSlots; ++slot)
         dsp.setParameter (slot, values[slot]);
 }
 
