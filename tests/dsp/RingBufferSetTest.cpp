@@ -120,3 +120,17 @@ TEST (RingBufferSet, ClearZerosLinesAndPositions)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (set->buffers[0][i], 0.0);
 }
+
+TEST (RingBufferSet, DestroyChainReleasesTheStorageAndThePredecessor)
+{
+    auto set = freshSet (3, 33);
+    RingBufferSet::renew (set, 3, 33);
+    const long long liveBefore = AllocationCounter::live();
+    set->destroyChain();
+    // Its own positions, line array and three lines; the predecessor with as many, and itself.
+    EXPECT_EQ (liveBefore - AllocationCounter::live(), (1 + 1 + 3) + (1 + 1 + 1 + 3));
+    EXPECT_TRUE (set->buffers == nullptr);
+    EXPECT_TRUE (set->writePositions == nullptr);
+    EXPECT_TRUE (set->previous == nullptr);
+    set->clear(); // nothing left to clear
+}
