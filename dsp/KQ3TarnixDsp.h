@@ -120,7 +120,8 @@ public:
     double getOutputValue (int outputSlotIndex) const override;
 
 private:
-    // Tests read and set the fields through it.
+    // The tests and the benchmark's floor read and set the fields through it
+    // (tests/dsp/EngineInternals.h).
     friend struct KQ3TarnixDspInternals;
 
     int32_t blockSize = 0;
