@@ -5,7 +5,7 @@
 
 #include "BenchmarkSignal.h"
 
-#include "dsp/KQ3TarnixDsp.h"
+#include "tests/dsp/EngineInternals.h"
 
 #include <vector>
 
@@ -20,7 +20,7 @@ void processEngine (benchmark::State& state)
     VTA::KQ3TarnixDsp dsp (nullptr);
     prepare (dsp, rate);
     if (onBaseline)
-        dsp.simdPath = VTA::SimdPath::baseline;
+        internals (dsp).simdPath = VTA::SimdPath::baseline;
 
     std::vector<std::vector<Sample>> input;
     for (int c = 0; c < numInputs; ++c)

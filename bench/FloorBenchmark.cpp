@@ -13,7 +13,7 @@
 #include "BenchmarkSignal.h"
 
 #include "dsp/ChainStep.h"
-#include "dsp/KQ3TarnixDsp.h"
+#include "tests/dsp/EngineInternals.h"
 #include "dsp/SimdDispatch.h"
 #include "dsp/SimdKernels.h"
 
@@ -25,35 +25,33 @@ namespace
 using namespace BenchmarkSignal;
 using VTA::KQ3TarnixDsp;
 
-constexpr double wetPathScale = 1.260419164186;
-
 double larger (double a, double b) { return a > b ? a : b; }
 
 // The main inputs at the oversampled rate and at the level the engine's detector sees them
 // (its wet path scale): the two-tone computed at that rate, as the reference always had it;
 // the noise through the engine's own up-sampling filter.
 template <typename Signal>
-std::vector<double> detectorInput (const KQ3TarnixDsp& dsp, int c, double rate)
+std::vector<double> detectorInput (KQ3TarnixDsp& dsp, int c, double rate)
 {
-    const int os = dsp.oversampling;
+    const int os = internals (dsp).oversampling;
     std::vector<double> out;
     if (std::is_same<Signal, TwoTone>::value)
     {
         for (int m = 0; m < signalLength * os; ++m)
-            out.push_back (TwoTone::at (c, m, rate * os) * wetPathScale);
+            out.push_back (TwoTone::at (c, m, rate * os) * KQ3TarnixDsp::wetPathScale);
         return out;
     }
-    const int history = VTA::SimdKernels::tapsPerPhase - 1;
+    const int history = VTA::FilterDesign::hostOrder;
     std::vector<double> x (static_cast<size_t> (history), 0.0);
     for (const double value : Signal::channel (c, rate))
-        x.push_back (value * wetPathScale);
+        x.push_back (value * KQ3TarnixDsp::wetPathScale);
     double phases[4][VTA::SimdKernels::maxRun];
     double* const phaseOut[4] = { phases[0], phases[1], phases[2], phases[3] };
     for (int start = 0; start < signalLength; start += VTA::SimdKernels::maxRun)
     {
-        VTA::SimdKernels::upsample (dsp.simdPath,
+        VTA::SimdKernels::upsample (internals (dsp).simdPath,
                                     os,
-                                    dsp.upsamplingFir,
+                                    internals (dsp).upsamplingFir,
                                     x.data() + start,
                                     phaseOut,
                                     VTA::SimdKernels::maxRun);
@@ -70,8 +68,9 @@ void glibcFloor (benchmark::State& state)
     const double rate = static_cast<double> (state.range (0));
     KQ3TarnixDsp dsp (nullptr);
     prepare (dsp, rate);
-    const int os = dsp.oversampling;
-    const double* const target = dsp.targets;
+    const VTA::KQ3TarnixDspInternals engine = internals (dsp);
+    const int os = engine.oversampling;
+    const double* const target = engine.targets;
     const std::vector<double> main[2] = { detectorInput<Signal> (dsp, 0, rate), detectorInput<Signal> (dsp, 1, rate) };
 
     double releaseState[2] = {}, controlState[2] = {}, gainState[2] = { 1.0, 1.0 };
@@ -89,13 +88,16 @@ void glibcFloor (benchmark::State& state)
                 const double q = ((dsp.rectifierSlope * (x > 0.0 ? x : 0.0) - r) + (x - r)) * dsp.detectorGain
                     + (dsp.detectorBias - r) * dsp.biasScale;
                 const double t = ((r - q) - dsp.kneeOffset) * dsp.kneeSharpness;
-                const double current =
-                    (skipZeroSoftplus && t < -37.0) ? 0.0 : std::log (std::exp (t) + 1.0) * dsp.detectorCurrentScale;
+                const double current = (skipZeroSoftplus && t < VTA::ChainKernels::softplusSkipBelow)
+                    ? 0.0
+                    : std::log (std::exp (t) + 1.0) * dsp.detectorCurrentScale;
                 const double s1 = releaseState[c];
                 const double s2 = controlState[c];
                 const double d = s2 - s1;
-                releaseState[c] = larger ((dsp.releaseCouplingCoeff * d - dsp.releaseCoeff * s1) + s1, -15.0);
-                controlState[c] = larger ((-dsp.attackCoeff * current - dsp.attackCouplingCoeff * d) + s2, -15.0);
+                releaseState[c] = larger ((engine.releaseCouplingCoeff * d - engine.releaseCoeff * s1) + s1,
+                                          KQ3TarnixDsp::stateFloor);
+                controlState[c] = larger ((-engine.attackCoeff * current - engine.attackCouplingCoeff * d) + s2,
+                                          KQ3TarnixDsp::stateFloor);
                 v[c] = controlState[c] * dsp.controlScale + target[KQ3TarnixDsp::gain];
             }
             const double mean = v[0] * 0.5 + v[1] * 0.5;
@@ -114,10 +116,11 @@ void glibcFloor (benchmark::State& state)
 struct NewKernelSteps
 {
     template <typename>
-    static void run (const KQ3TarnixDsp* dsp, const double* a0, const double* a1, int steps,
+    static void run (KQ3TarnixDsp* dsp, const double* a0, const double* a1, int steps,
                      VTA::ChainStep::State* state) noexcept
     {
-        const double* const target = dsp->targets;
+        const VTA::KQ3TarnixDspInternals engine = internals (*dsp);
+        const double* const target = engine.targets;
         const VTA::ChainStep::Constants constants = VTA::ChainStep::constantsOf (dsp->rectifierSlope,
                                                                                  dsp->detectorGain,
                                                                                  dsp->biasScale,
@@ -125,11 +128,11 @@ struct NewKernelSteps
                                                                                  dsp->detectorCurrentScale,
                                                                                  dsp->kneeSharpness,
                                                                                  dsp->kneeOffset,
-                                                                                 dsp->releaseCoeff,
-                                                                                 dsp->releaseCouplingCoeff,
-                                                                                 dsp->attackCoeff,
-                                                                                 dsp->attackCouplingCoeff,
-                                                                                 -15.0);
+                                                                                 engine.releaseCoeff,
+                                                                                 engine.releaseCouplingCoeff,
+                                                                                 engine.attackCoeff,
+                                                                                 engine.attackCouplingCoeff,
+                                                                                 KQ3TarnixDsp::stateFloor);
         const VTA::ChainStep::Smoothed smoothed = VTA::ChainStep::smoothedOf (2,
                                                                               target[KQ3TarnixDsp::ratio],
                                                                               target[KQ3TarnixDsp::gain],
@@ -153,7 +156,7 @@ void newKernelFloor (benchmark::State& state)
     const double rate = static_cast<double> (state.range (0));
     KQ3TarnixDsp dsp (nullptr);
     prepare (dsp, rate);
-    const int os = dsp.oversampling;
+    const int os = internals (dsp).oversampling;
     const std::vector<double> main[2] = { detectorInput<Signal> (dsp, 0, rate), detectorInput<Signal> (dsp, 1, rate) };
 
     VTA::ChainStep::State states { {}, {}, { 1.0, 1.0 } };
@@ -161,7 +164,7 @@ void newKernelFloor (benchmark::State& state)
     for (auto _ : state)
     {
         const size_t first = static_cast<size_t> (block * blockLength * os);
-        VTA::SimdDispatch::dispatch<NewKernelSteps> (dsp.simdPath,
+        VTA::SimdDispatch::dispatch<NewKernelSteps> (internals (dsp).simdPath,
                                                      &dsp,
                                                      main[0].data() + first,
                                                      main[1].data() + first,

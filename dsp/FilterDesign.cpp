@@ -96,7 +96,7 @@ namespace FilterDesign
 
     void design (int oversampling, double* up, double* down) noexcept
     {
-        const int order = 32 * oversampling;
+        const int order = filterOrder (oversampling);
         const int centre = order / 2;
         const double wc = cutoff (oversampling);
         const double downGain = passbandGain (oversampling) / oversampling;

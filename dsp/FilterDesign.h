@@ -18,13 +18,21 @@ struct FirstOrderCoefficients
 FirstOrderCoefficients firstOrderHighPass (double cutoff, double rate) noexcept;
 FirstOrderCoefficients firstOrderLowPass (double cutoff, double rate) noexcept;
 
-// Taps of the oversampling filters: one windowed-sinc low-pass of order 32 * os, used as
-// os polyphase branches of 33 taps for up-sampling and whole for down-sampling.
+// Taps of the oversampling filters: one windowed-sinc low-pass per oversampling factor,
+// used as polyphase branches for up-sampling and whole for down-sampling.
 namespace FilterDesign
 {
-    constexpr int tapsPerPhase = 33;
+    // Order of the filters in host samples (at the oversampled rate it is this times the
+    // factor). Each filter is centred half its order in, so up- and down-sampling together
+    // delay the wet path by exactly this many host samples at every factor.
+    constexpr int hostOrder = 32;
     constexpr int maxOversampling = 4;
-    constexpr int maxDownsamplingTaps = 32 * maxOversampling + 1;
+
+    constexpr int filterOrder (int oversampling) { return hostOrder * oversampling; }
+    constexpr int downsamplingTaps (int oversampling) { return filterOrder (oversampling) + 1; }
+    // Up-sampling taps per phase: the host samples one polyphase branch spans.
+    constexpr int tapsPerPhase = hostOrder + 1;
+    constexpr int maxDownsamplingTaps = downsamplingTaps (maxOversampling);
 
     // sin(x) / x, 1 near 0.
     double sinc (double x) noexcept;
@@ -36,8 +44,8 @@ namespace FilterDesign
     // Cutoff in radians per oversampled sample for an oversampling factor of 4, 2 or 1.
     double cutoff (int oversampling) noexcept;
 
-    // Fills up[p * 33 + k] for phases p < oversampling (the last tap of phases >= 1 lies
-    // beyond the order and is 0) and down[0 .. 32 * oversampling].
+    // Fills up[p * tapsPerPhase + k] for phases p < oversampling (the last tap of phases
+    // >= 1 lies beyond the order and is 0) and down[0 .. filterOrder (oversampling)].
     void design (int oversampling, double* up, double* down) noexcept;
 }
 

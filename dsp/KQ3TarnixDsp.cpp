@@ -13,23 +13,15 @@ namespace VTA
 
 namespace
 {
-    constexpr int32_t fixedLatency = 32; // samples at the host rate, at every rate
+    // Samples at the host rate, at every rate: the wet path's delay through the two
+    // oversampling filters.
+    constexpr int32_t fixedLatency = FilterDesign::hostOrder;
 
     constexpr double smoothingTime = 0.05; // seconds, applied once per host-rate sample
 
     // Oversampling keeps the oversampled rate between about 176 and 200 kHz.
     constexpr double fourTimesBelow = 50000.0; // Hz
     constexpr double twiceBelow = 100000.0; // Hz
-
-    // Detector network and gain law.
-    constexpr double rectifierSlopeValue = -2.0134228187919465;
-    constexpr double detectorGainValue = 4.7;
-    constexpr double biasScaleValue = 1.0;
-    constexpr double detectorBiasValue = 7.0;
-    constexpr double detectorCurrentScaleValue = 0.19706827309236946;
-    constexpr double kneeSharpnessValue = 4.98;
-    constexpr double kneeOffsetValue = 0.7;
-    constexpr double gainExponentScaleValue = 39.119692371628375;
 
     constexpr double dcBlockCutoff = 1.026144056040589; // Hz, at the host rate
     constexpr double lowPassCutoff = 31200.0; // Hz, at the oversampled rate
@@ -38,23 +30,12 @@ namespace
 }
 
 KQ3TarnixDsp::KQ3TarnixDsp (const void* /* owner: the processor; the engine needs nothing of it */)
-    : upsamplingDelay (new RingBufferSet()), downsamplingDelay (new RingBufferSet()), dryDelay (new RingBufferSet())
 {
     latency = fixedLatency;
     resetParameterState();
 }
 
-KQ3TarnixDsp::~KQ3TarnixDsp()
-{
-    for (RingBufferSet* set : { upsamplingDelay, downsamplingDelay, dryDelay })
-    {
-        if (set != nullptr)
-        {
-            set->destroyChain();
-            delete set;
-        }
-    }
-}
+KQ3TarnixDsp::~KQ3TarnixDsp() = default;
 
 int KQ3TarnixDsp::activeInputChannels() const noexcept
 {
@@ -106,7 +87,6 @@ void KQ3TarnixDsp::setUp()
     const double fs = sampleRate;
 
     smoothingCoeff = onePole (smoothingTime, fs);
-    numSmoothed = numSmoothedValues;
 
     oversampling = fs < fourTimesBelow ? 4 : (fs < twiceBelow ? 2 : 1);
     const double fo = oversampling * fs;
@@ -116,18 +96,9 @@ void KQ3TarnixDsp::setUp()
     // Each renewal replaces the member at once, so a later allocation failure leaves the
     // engine owning only valid sets.
     const int mains = activeMainChannels();
-    upsamplingDelay = upsamplingDelay->renew (activeInputChannels(), upsamplingHistoryLength);
-    downsamplingDelay = downsamplingDelay->renew (mains, 32 * oversampling + 1);
-    dryDelay = dryDelay->renew (mains, dryDelayLength);
-
-    rectifierSlope = rectifierSlopeValue;
-    detectorGain = detectorGainValue;
-    biasScale = biasScaleValue;
-    detectorBias = detectorBiasValue;
-    detectorCurrentScale = detectorCurrentScaleValue;
-    kneeSharpness = kneeSharpnessValue;
-    kneeOffset = kneeOffsetValue;
-    gainExponentScale.store (gainExponentScaleValue, relaxed);
+    RingBufferSet::renew (upsamplingDelay, activeInputChannels(), upsamplingHistoryLength);
+    RingBufferSet::renew (downsamplingDelay, mains, FilterDesign::downsamplingTaps (oversampling));
+    RingBufferSet::renew (dryDelay, mains, dryDelayLength);
 
     chebyshevToPolynomial (outputCurveOrder, curveCoefficients);
     findPolynomialExtrema (outputCurveOrder, curveCoefficients, &curveInputMin, &curveInputMax);
@@ -158,7 +129,7 @@ void KQ3TarnixDsp::reset() noexcept
     for (int j = 0; j < numSmoothedValues; ++j)
         smoothed[j] = targets[j];
 
-    for (RingBufferSet* set : { upsamplingDelay, downsamplingDelay, dryDelay })
+    for (RingBufferSet* set : { upsamplingDelay.get(), downsamplingDelay.get(), dryDelay.get() })
         set->clear();
 
     for (int c = 0; c < maxMainChannels; ++c)

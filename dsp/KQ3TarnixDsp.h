@@ -4,24 +4,28 @@
 #include "dsp/BaseDsp.h"
 #include "dsp/FilterDesign.h"
 #include "dsp/KQ3TarnixParameterTable.h"
+#include "dsp/OutputCurve.h"
 #include "dsp/SimdKernels.h"
 #include "dsp/RingBufferSet.h"
 #include "dsp/SimdPath.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace VTA
 {
 
+struct KQ3TarnixDspInternals;
+
 // The product's compressor: a feedback compressor running at 4, 2 or 1 times the host
-// rate, with a side-chain input, a fixed 32-sample latency and a dry path delayed to
-// match. Double precision inside; the float entry points convert only on entry and exit.
+// rate, with a side-chain input, a fixed latency and a dry path delayed to match. Double
+// precision inside; the float entry points convert only on entry and exit.
 //
-// The fields are public: they are the engine's data model, which the set-up, mapping,
-// processing and meter code (one file each) and the tests all read by name. What the
-// editor's meter timer reads while audio runs is atomic (relaxed: only a recent value
-// counts); the processing works on plain local copies of it.
+// The fields are the engine's data model, which the set-up, mapping, processing and meter
+// code (one file each) read by name; the processor and the editor reach the engine only
+// through BaseDsp. What the editor's meter timer reads while audio runs is atomic
+// (relaxed: only a recent value counts); the processing works on plain local copies of it.
 //
 // Its parameter and output slots are those of the parameter table (KQ3TarnixSlots).
 class KQ3TarnixDsp : public BaseDsp,
@@ -52,8 +56,31 @@ public:
         thresholdMeter
     };
 
-    static constexpr int dryDelayLength = 32;
+    // The wet path's delay through the two oversampling filters, which the dry path matches.
+    static constexpr int dryDelayLength = FilterDesign::hostOrder;
     static constexpr int upsamplingHistoryLength = FilterDesign::tapsPerPhase;
+
+    // The wet path runs at this scale between the input and the down-sampler; the dry path
+    // is not scaled.
+    static constexpr double wetPathScale = 1.260419164186;
+
+    // The detector network: x = ((b - a) extSc + a) g, r = ratio control,
+    // q = ((rectifierSlope max(x, 0) - r) + (x - r)) detectorGain + (detectorBias - r) biasScale,
+    // t = ((r - q) - kneeOffset) kneeSharpness, i = ln(exp(t) + 1) detectorCurrentScale.
+    static constexpr double rectifierSlope = -2.0134228187919465;
+    static constexpr double detectorGain = 4.7;
+    static constexpr double biasScale = 1.0;
+    static constexpr double detectorBias = 7.0;
+    static constexpr double detectorCurrentScale = 0.19706827309236946;
+    static constexpr double kneeSharpness = 4.98;
+    static constexpr double kneeOffset = 0.7;
+    static constexpr double stateFloor = -15.0; // lower limit of both control-network states
+    // The gain law: g = exp((control controlScale + gain) gainExponentScale), with the
+    // channels' exponents blended by Link.
+    static constexpr double controlScale = 0.016015530211113807;
+    static constexpr double gainExponentScale = 39.119692371628375;
+
+    static constexpr int64_t numSmoothed = numSmoothedValues;
 
     // Knob taper shared by Ratio, Attack and Output, over a position 0..10.
     static double taper (double position) noexcept;
@@ -75,6 +102,11 @@ public:
     double getMeterValue (int meterId) const override;
     double getOutputValue (int outputSlotIndex) const override;
 
+private:
+    // The tests and the benchmark's floor read and set the fields through it
+    // (tests/dsp/EngineInternals.h).
+    friend struct KQ3TarnixDspInternals;
+
     int32_t blockSize = 0;
     double sampleRate = 0.0;
     std::atomic<int32_t> numInputChannels { 0 };
@@ -83,33 +115,23 @@ public:
     std::atomic<bool> powerOn { false };
     float attackValue = 0.0f;
     float releaseValue = 0.0f;
-    int64_t numSmoothed = numSmoothedValues;
     double smoothingCoeff = 1.0;
     double smoothed[numSmoothedValues] = {};
     double targets[numSmoothedValues] = {};
     int32_t oversampling = 1;
     double upsamplingFir[FilterDesign::maxOversampling * FilterDesign::tapsPerPhase] = {};
     double downsamplingFir[FilterDesign::maxDownsamplingTaps] = {};
-    RingBufferSet* upsamplingDelay = nullptr;
-    RingBufferSet* downsamplingDelay = nullptr;
-    RingBufferSet* dryDelay = nullptr;
-    double rectifierSlope = 0.0;
-    double detectorGain = 0.0;
-    double biasScale = 0.0;
-    double detectorBias = 0.0;
-    double detectorCurrentScale = 0.0;
-    double kneeSharpness = 0.0;
-    double kneeOffset = 0.0;
+    std::unique_ptr<RingBufferSet> upsamplingDelay = std::make_unique<RingBufferSet>();
+    std::unique_ptr<RingBufferSet> downsamplingDelay = std::make_unique<RingBufferSet>();
+    std::unique_ptr<RingBufferSet> dryDelay = std::make_unique<RingBufferSet>();
     double releaseState[maxMainChannels] = {};
     std::atomic<double> controlState[maxMainChannels] {};
     double releaseCoeff = 1.0;
     double releaseCouplingCoeff = 1.0;
     double attackCoeff = 1.0;
     double attackCouplingCoeff = 1.0;
-    double controlScale = 0.016015530211113807;
     double gainState[maxMainChannels] = {};
-    std::atomic<double> gainExponentScale { 0.0 };
-    double curveCoefficients[6] = {};
+    double curveCoefficients[outputCurveOrder + 1] = {};
     double curveInputMin = 0.0;
     double curveInputMax = 0.0;
     double dcBlockState[maxMainChannels] = {};
@@ -120,7 +142,6 @@ public:
     // Instruction set of the filters: the fastest this processor has; tests set each one.
     SimdPath simdPath = fastestSimdPath();
 
-private:
     static constexpr int maxPhases = FilterDesign::maxOversampling;
     static constexpr int runLength = SimdKernels::maxRun;
 
@@ -129,16 +150,16 @@ private:
     struct Run
     {
         double power[runLength]; // the smoothed Power value per host sample
-        // Unscaled main inputs: the 32 before the run, then the run's own; the dry path
-        // reads them 32 samples late.
+        // Unscaled main inputs: the dryDelayLength before the run, then the run's own; the
+        // dry path reads them that many samples late.
         double dry[maxMainChannels][dryDelayLength + runLength];
-        // Scaled inputs: the 32 before the run, then the run's own.
+        // Scaled inputs: the up-sampler's history before the run, then the run's own.
         double input[maxInputChannels][FilterDesign::tapsPerPhase - 1 + runLength];
         double upsampled[maxInputChannels][maxPhases][runLength];
         // The detector's input per main channel, blended from main to side-chain by Ext SC.
         double selected[maxMainChannels][maxPhases][runLength];
-        // Per phase: the processed oversampled signal of the 33 host samples before the
-        // run, then of the run's own.
+        // Per phase: the processed oversampled signal of the downHistory host samples
+        // before the run, then of the run's own.
         double wet[maxMainChannels][maxPhases][SimdKernels::downHistory + runLength];
         double downsampled[maxMainChannels][runLength];
     };
@@ -151,13 +172,13 @@ private:
     void upsampleRun (int numUpsampled, int count) noexcept;
     void selectDetectorInput (int n, int numUpsampled, int count) noexcept;
     template <int fixedChannels>
-    void detectAndGainAt (int n, bool sideChainHeard, int count) noexcept;
+    void detectAndGainAtOversampling (int n, bool sideChainHeard, int count) noexcept;
     template <int fixedChannels, int phases>
     void detectAndGain (int n, bool sideChainHeard, int count) noexcept;
     // The loop of one or two channels, side by side in vector lanes.
     void pairedChain (int n, int os, const double* const (*selected)[maxPhases], double* values, bool settled,
                       double* release, double* control, double* gainCell, double* lowPass, int count) noexcept;
-    void shapeRun (int n, int count) noexcept;
+    void applyOutputCurve (int n, int count) noexcept;
     template <int fixedChannels, typename Sample>
     void downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept;
 

@@ -45,7 +45,7 @@ double KQ3TarnixDsp::getMeterValue (int meterId) const
     double value = 0.0;
     if (meterId == thresholdMeter)
     {
-        value = std::exp (m * (gainExponentScale.load (relaxed) * controlScale));
+        value = std::exp (m * (gainExponentScale * controlScale));
     }
     else if (meterId == gainReductionMeter)
     {

@@ -1,10 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Processing, in runs of up to 128 host samples that pass the stages one after the other:
-// the dry copy and the scaled input; up-sampling; the Ext SC blend; smoothing, detector,
-// gain cell and low-pass at the oversampled rate (the feedback loop); the output curve;
-// down-sampling, DC blocking and the Power crossfade. Per sample the stages compute exactly
-// what one pass per sample would; only what lies outside the loop takes several samples at
-// once. The bypass path shares the dry delay.
+// Processing, in runs of up to 128 host samples that pass the stages one after the other.
+// Per sample the stages compute exactly what one pass per sample would; only what lies
+// outside the feedback loop takes several samples at once. The bypass path shares the dry
+// delay. F is the oversampling factor, N = FilterDesign::hostOrder, p a phase, k a host
+// sample:
+//
+//   stage            function               equation
+//   dry path         readInputs             dry[k] = x[k - N]  (x unscaled)
+//   input scaling    readInputs             s[k] = x[k] wetPathScale
+//   up-sampling      upsampleRun            u[p][k] = sum over t = 0..N of up[p][t] s[k - t]
+//   detector input   selectDetectorInput    a' = (b - a) extSc + a  (a main, b side-chain)
+//   smoothing        detectAndGain          v = (target - v) smoothingCoeff + v, once per k
+//   detector         detectAndGain          x = a' g;  i = ln(exp(t) + 1) detectorCurrentScale
+//   control network  detectAndGain          see the release and control updates there
+//   gain cell        detectAndGain          g = exp(((mean - v) link + v) gainExponentScale)
+//   output gain      detectAndGain          o = ((g a - a) limit + a) output
+//   low-pass         detectAndGain          y = b0 o + state;  state = b1 o - a1 y
+//   output curve     applyOutputCurve       c0 + c1 y + ... + c5 y^5, y clamped to the rise
+//   down-sampling    downsampleAndMix       z = sum over j = 0..N F of down[j] h[j] / wetPathScale
+//   DC blocker       downsampleAndMix       e = b0 z + state;  state = b1 z - a1 e
+//   Power crossfade  downsampleAndMix       out = (e - dry) power + dry
+//
+// One or two main channels take smoothing to output curve in DetectorChain, side by side in
+// vector lanes, with the same equations.
 
 #include "dsp/KQ3TarnixDsp.h"
 
@@ -20,14 +38,8 @@ namespace VTA
 
 namespace
 {
-    // The wet path runs at this scale between the input and the down-sampler; the dry
-    // path is not scaled.
-    constexpr double wetPathScale = 1.260419164186;
-
-    constexpr double stateFloor = -15.0; // lower limit of both control-network states
-
     // Below this, exp(t) + 1 rounds to exactly 1 and the softplus is exactly 0.
-    constexpr double softplusCutoff = -37.0;
+    constexpr double softplusCutoff = ChainKernels::softplusSkipBelow;
 
     constexpr int upTaps = FilterDesign::tapsPerPhase;
     constexpr int upHistory = upTaps - 1;
@@ -134,7 +146,7 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
     // leaves nothing to read or write beyond the lines that exist.
     const int numIns = smallest (activeInputChannels(), upsamplingDelay->numChannels, maxInputChannels);
     int n = smallest (activeMainChannels(), downsamplingDelay->numChannels, dryDelay->numChannels);
-    if (downsamplingDelay->length != 32 * oversampling + 1 || upsamplingDelay->length != upTaps)
+    if (downsamplingDelay->length != FilterDesign::downsamplingTaps (oversampling) || upsamplingDelay->length != upTaps)
         n = 0;
 
     loadHistories (numIns, n);
@@ -160,26 +172,27 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
         // or two channels take the output curve inside the detector's loop.
         if (n == 2)
         {
-            detectAndGainAt<2> (n, sideChainHeard, count);
+            detectAndGainAtOversampling<2> (n, sideChainHeard, count);
             downsampleAndMix<2> (n, outputs, start, count);
         }
         else if (n == 1)
         {
-            detectAndGainAt<1> (n, sideChainHeard, count);
+            detectAndGainAtOversampling<1> (n, sideChainHeard, count);
             downsampleAndMix<1> (n, outputs, start, count);
         }
         else
         {
-            detectAndGainAt<0> (n, sideChainHeard, count);
-            shapeRun (n, count);
+            detectAndGainAtOversampling<0> (n, sideChainHeard, count);
+            applyOutputCurve (n, count);
             downsampleAndMix<0> (n, outputs, start, count);
         }
     }
     storeHistories (numIns, n, count, numSamples);
 }
 
+// The factor as a template argument, so that the phase loops unroll.
 template <int fixedChannels>
-void KQ3TarnixDsp::detectAndGainAt (int n, bool sideChainHeard, int count) noexcept
+void KQ3TarnixDsp::detectAndGainAtOversampling (int n, bool sideChainHeard, int count) noexcept
 {
     if (oversampling == 4)
         detectAndGain<fixedChannels, 4> (n, sideChainHeard, count);
@@ -191,16 +204,16 @@ void KQ3TarnixDsp::detectAndGainAt (int n, bool sideChainHeard, int count) noexc
 
 void KQ3TarnixDsp::loadHistories (int numIns, int n) noexcept
 {
-    // Up-sampling: the run of 33 ends with the newest; the filter needs the last 32.
+    // Up-sampling: the run of N + 1 ends with the newest; the filter needs the last N.
     for (int i = 0; i < numIns; ++i)
         std::memcpy (run.input[i], upsamplingDelay->run (i) + 1, upHistory * sizeof (double));
 
-    // Dry path: the 32 values before the run, oldest first.
+    // Dry path: the N values before the run, oldest first.
     for (int c = 0; c < n; ++c)
         std::memcpy (run.dry[c], dryDelay->run (c), dryDelayLength * sizeof (double));
 
     // Down-sampling: run entry m, oldest first, is phase (m + F - 1) % F of host sample
-    // (m + F - 1) / F, counted from 33 host samples back.
+    // (m + F - 1) / F, counted from downHistory host samples back.
     const int os = oversampling;
     const int length = downsamplingDelay->length;
     for (int c = 0; c < n; ++c)
@@ -231,7 +244,7 @@ void KQ3TarnixDsp::keepHistories (int numIns, int n, int count) noexcept
 
 void KQ3TarnixDsp::storeHistories (int numIns, int n, int lastCount, int numSamples) noexcept
 {
-    // The last run's buffers hold at least the last 33 inputs and the last 32 F + 1
+    // The last run's buffers hold at least the last N + 1 inputs and the last N F + 1
     // oversampled values, which is all the sets keep.
     for (int i = 0; i < numIns; ++i)
     {
@@ -267,7 +280,7 @@ void KQ3TarnixDsp::storeHistories (int numIns, int n, int lastCount, int numSamp
 template <typename Sample>
 void KQ3TarnixDsp::readInputs (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept
 {
-    // Dry path: the unscaled main input, read 32 samples later.
+    // Dry path: the unscaled main input, read dryDelayLength samples later.
     for (int c = 0; c < n; ++c)
     {
         const Sample* const in = inputs[c] + start;
@@ -276,10 +289,10 @@ void KQ3TarnixDsp::readInputs (int numIns, int n, const Sample* const* inputs, i
             dry[k] = readInput (in[k]);
     }
 
-    // Scaled input of every channel, main and side-chain, into the up-sampler: a main
-    // channel's from its dry copy, the others' read first and scaled in a loop of its own
-    // (one loop doing both is compiled with branches rather than in vectors). Of a
-    // side-chain that this run does not hear only the last 33 are ever read again.
+    // Input scaling, s = x wetPathScale, of every channel, main and side-chain, into the
+    // up-sampler: a main channel's from its dry copy, the others' read first and scaled in a
+    // loop of its own (one loop doing both is compiled with branches rather than in vectors).
+    // Of a side-chain that this run does not hear only the last N + 1 are ever read again.
     const int lastKept = count > upTaps ? count - upTaps : 0;
     const int firstSideChain = sideChainIsHeard (smoothed[extSc], targets[extSc]) ? 0 : lastKept;
     for (int i = 0; i < numIns; ++i)
@@ -303,8 +316,8 @@ void KQ3TarnixDsp::readInputs (int numIns, int n, const Sample* const* inputs, i
 
 void KQ3TarnixDsp::upsampleRun (int numUpsampled, int count) noexcept
 {
-    // Up-sampling: phase p of a host sample is the 33 taps of branch p over the
-    // scaled input and the 32 before it.
+    // Up-sampling: phase p of a host sample is the N + 1 taps of branch p over the scaled
+    // input and the N before it.
     for (int i = 0; i < numUpsampled; ++i)
     {
         double* const out[maxPhases] = { run.upsampled[i][0],
@@ -317,8 +330,8 @@ void KQ3TarnixDsp::upsampleRun (int numUpsampled, int count) noexcept
 
 void KQ3TarnixDsp::selectDetectorInput (int n, int numUpsampled, int count) noexcept
 {
-    // 5.1.1, first half: the selected input ((b - a) extSc + a), with the smoothed Ext SC
-    // value of each host sample (the same steps as the smoothing of the detector pass).
+    // Detector input: a' = (b - a) extSc + a, with the smoothed Ext SC value of each host
+    // sample (the same steps as the smoothing of the detector pass).
     double blend = smoothed[extSc];
     for (int k = 0; k < count; ++k)
     {
@@ -340,7 +353,6 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
     constexpr int os = phases;
     const double invN = n > 0 ? 1.0 / n : 0.0;
-    const double gainScale = gainExponentScale.load (std::memory_order_relaxed);
 
     double release[maxMainChannels], control[maxMainChannels], gainCell[maxMainChannels], lowPass[maxMainChannels];
     const double* selected[maxMainChannels][maxPhases];
@@ -354,8 +366,8 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
             selected[c][p] = sideChainHeard ? run.selected[c][p] : run.upsampled[c][p];
     }
 
-    // Smoothing, once per host sample, for all its phases: s = (target - s) c + s.
-    // Once that gives s back exactly for every value, it does so for good.
+    // Smoothing, once per host sample, for all its phases: v = (target - v) smoothingCoeff + v.
+    // Once that gives v back exactly for every value, it does so for good.
     double values[numSmoothedValues];
     bool settled = true;
     for (int j = 0; j < numSmoothedValues; ++j)
@@ -383,42 +395,49 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
             for (int p = 0; p < os; ++p)
             {
                 // Detector: the selected input behind the previous step's gain drives the
-                // two-state RC network through a softplus.
+                // control network through a softplus.
                 double v[maxMainChannels];
                 // The mean of the channels: starting from v[0] rather than 0 + v[0] changes only
                 // the sign of a zero mean, which gives the same gain.
                 double mean = 0.0;
                 for (int c = 0; c < n; ++c)
                 {
-                    // x = ((b - a) extSc + a) * g
+                    // x = a' g, r = ratio control
                     const double x = selected[c][p][k] * gainCell[c];
                     const double r = ratioK * control[c];
+                    // q = ((rectifierSlope max(x, 0) - r) + (x - r)) detectorGain + (detectorBias - r) biasScale
                     const double q = ((rectifierSlope * larger (x, 0.0) - r) + (x - r)) * detectorGain
                         + (detectorBias - r) * biasScale;
+                    // t = ((r - q) - kneeOffset) kneeSharpness
                     const double t = ((r - q) - kneeOffset) * kneeSharpness;
-                    // i = ln(exp(t) + 1) * scale
+                    // i = ln(exp(t) + 1) detectorCurrentScale
                     const double current = t < softplusCutoff
                         ? 0.0
                         : ChainKernels::softplus (ChainKernels::Vec2 { t, t })[0] * detectorCurrentScale;
 
+                    // Control network, from the old states s1 (release) and s2 (control), d = s2 - s1:
+                    //   release = max((releaseCouplingCoeff d - releaseCoeff s1) + s1, stateFloor)
+                    //   control = max((-attackCoeff i - attackCouplingCoeff d) + s2, stateFloor)
                     const double s1 = release[c];
                     const double s2 = control[c];
                     const double d = s2 - s1;
                     release[c] = larger ((releaseCouplingCoeff * d - releaseCoeff * s1) + s1, stateFloor);
                     control[c] = larger ((-attackCoeff * current - attackCouplingCoeff * d) + s2, stateFloor);
 
+                    // v = control controlScale + gain
                     v[c] = control[c] * controlScale + gainK;
                     mean = c == 0 ? v[c] * invN : mean + v[c] * invN;
                 }
 
-                // Gain cell with stereo link, Limit weighting, output gain and low-pass.
+                // Gain cell with stereo link, output gain with the Limit weighting, low-pass.
                 for (int c = 0; c < n; ++c)
                 {
                     const double a = run.upsampled[c][p][k];
-                    // g = exp(((mean - v) link + v) * gainExponentScale)
-                    const double g =
-                        ChainKernels::exp (ChainKernels::Vec2 { ((mean - v[c]) * linkK + v[c]) * gainScale, 0.0 })[0];
+                    // g = exp(((mean - v) link + v) gainExponentScale)
+                    const double g = ChainKernels::exp (
+                        ChainKernels::Vec2 { ((mean - v[c]) * linkK + v[c]) * gainExponentScale, 0.0 })[0];
                     gainCell[c] = g;
+                    // o = ((g a - a) limit + a) output
                     const double o = ((g * a - a) * limitK + a) * outputK;
                     run.wet[c][p][downHistory + k] = firstOrder (lowPassB0, lowPassB1, lowPassA1, lowPass[c], o);
                 }
@@ -454,7 +473,7 @@ void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[m
                                              attackCoeff,
                                              attackCouplingCoeff,
                                              controlScale,
-                                             gainExponentScale.load (std::memory_order_relaxed),
+                                             gainExponentScale,
                                              stateFloor,
                                              lowPassB0,
                                              lowPassB1,
@@ -491,9 +510,9 @@ void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[m
     }
 }
 
-void KQ3TarnixDsp::shapeRun (int n, int count) noexcept
+void KQ3TarnixDsp::applyOutputCurve (int n, int count) noexcept
 {
-    // Clamp and output curve of more than two channels: outside the feedback loop, so a pass
+    // Output curve, clamped, of more than two channels: outside the feedback loop, so a pass
     // of its own (inside it, the loop's calls would hold up these independent steps). One or
     // two channels take it inside their vector loop, whose kernels leave the room.
     for (int c = 0; c < n; ++c)
@@ -511,7 +530,7 @@ void KQ3TarnixDsp::downsampleAndMix (int numMain, Sample* const* outputs, int st
 {
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
     // Down-sampling over the values pushed before each host sample, then back to the
-    // unscaled level.
+    // unscaled level: z = sum over j of down[j] h[j] / wetPathScale.
     double dcBlock[maxMainChannels];
     for (int c = 0; c < n; ++c)
     {
@@ -520,8 +539,8 @@ void KQ3TarnixDsp::downsampleAndMix (int numMain, Sample* const* outputs, int st
         dcBlock[c] = dcBlockState[c];
     }
 
-    // Block DC, crossfade with the dry signal by Power; the channels side by side,
-    // so that their recurrences overlap.
+    // DC blocker, e = b0 z + state, state = b1 z - a1 e; Power crossfade,
+    // out = (e - dry) power + dry. The channels side by side, so that their recurrences overlap.
     for (int k = 0; k < count; ++k)
         for (int c = 0; c < n; ++c)
         {

@@ -14,6 +14,8 @@ namespace SimdKernels
     namespace
     {
         using namespace SimdDispatch;
+        using FilterDesign::hostOrder;
+        using FilterDesign::tapsPerPhase;
 
         // Independent sums in flight: enough to hide the latency of a multiply-add at two
         // per cycle, and few enough to stay in registers with the values they share.
@@ -88,9 +90,9 @@ namespace SimdKernels
         }
 
         // Tap j reads the value pushed j pushes before the host sample (tap 0 the oldest), in
-        // order of j. Tap 0 is phase F - 1 of the host sample 33 back; tap 1 + F a + r
-        // (r < F) is phase F - 1 - r of the host sample 32 - a back, so that every phase's
-        // reads are fixed offsets.
+        // order of j. Tap 0 is phase F - 1 of the host sample N + 1 back (N = hostOrder); tap
+        // 1 + F a + r (r < F) is phase F - 1 - r of the host sample N - a back, so that every
+        // phase's reads are fixed offsets.
         template <typename Vec, int phases, int vectors>
         inline __attribute__ ((always_inline)) void downsampleBlock (const double* fir, const double* const* wet,
                                                                      double divisor, double* z, int k0) noexcept
@@ -102,11 +104,11 @@ namespace SimdKernels
             Vec acc[vectors];
             for (int v = 0; v < vectors; ++v)
                 acc[v] = Vec {} + fir[0] * load<Vec> (src[0] + v * lanes);
-            for (int a = 0; a < 32; ++a)
+            for (int a = 0; a < hostOrder; ++a)
                 for (int r = 0; r < phases; ++r)
                 {
                     const double tap = fir[1 + phases * a + r];
-                    const double* const in = src[r] + 32 - a;
+                    const double* const in = src[r] + hostOrder - a;
                     for (int v = 0; v < vectors; ++v)
                         acc[v] += tap * load<Vec> (in + v * lanes);
                 }
@@ -140,7 +142,8 @@ namespace SimdKernels
         {
             constexpr int lanes = sizeof (Vec) / sizeof (double);
             constexpr int vectors = 8;
-            constexpr int order = 32 * phases;
+            static_assert (widestStep % (vectors * lanes) == 0, "the last block stays within the run's room");
+            constexpr int order = FilterDesign::filterOrder (phases);
             for (int k0 = 0; k0 < count; k0 += vectors * lanes)
             {
                 Vec acc[vectors];
@@ -148,7 +151,7 @@ namespace SimdKernels
                     acc[v] = Vec {};
                 for (int j = 0; j <= order; ++j)
                 {
-                    // Entry m of the history run that starts 33 host samples back at phase F - 1.
+                    // Entry m of the history run that starts N + 1 host samples back at phase F - 1.
                     const int m = (j == 0 ? 0 : order + 1 - j) + phases - 1;
                     const double* const src = wet[m % phases] + m / phases + k0;
                     const double tap = fir[j];

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "dsp/FilterDesign.h"
 #include "dsp/SimdPath.h"
 
 namespace VTA
@@ -15,21 +16,28 @@ namespace SimdKernels
 {
     // Host samples one call handles at most; count may be anything from 1 to this.
     constexpr int maxRun = 128;
-    constexpr int tapsPerPhase = 33;
-    // Oversampled history per phase that the down-sampling reads: the last 33 host samples.
-    constexpr int downHistory = 33;
+    // The widest step a kernel takes (eight vectors of two lanes, the baseline down-sampling).
+    // A run's last step may reach beyond count, never beyond the run's room.
+    constexpr int widestStep = 16;
+    static_assert (maxRun % widestStep == 0, "a run is a whole number of vector steps");
 
-    // Up-sampling of one channel: out[p][k] = sum over t = 0..32 of taps[p * 33 + t] *
-    // x[32 + k - t], for phases p < oversampling and k < count. x holds the 32 inputs before
+    // Oversampled history per phase that the down-sampling reads: the host samples one
+    // polyphase branch spans.
+    constexpr int downHistory = FilterDesign::tapsPerPhase;
+
+    // With N = FilterDesign::hostOrder and T = FilterDesign::tapsPerPhase (N + 1):
+    //
+    // Up-sampling of one channel: out[p][k] = sum over t = 0..N of taps[p * T + t] *
+    // x[N + k - t], for phases p < oversampling and k < count. x holds the N inputs before
     // the run, then the run's own; every out[p] has room for maxRun values.
     void upsample (SimdPath path, int oversampling, const double* taps, const double* x, double* const* out,
                    int count) noexcept;
 
-    // Down-sampling of one channel: z[k] = sum over j = 0..32 * oversampling of fir[j] *
+    // Down-sampling of one channel: z[k] = sum over j = 0..N * oversampling of fir[j] *
     // (the oversampled value pushed j pushes before host sample k; j = 0 the oldest, pushed
-    // 32 * oversampling + 1 before), added in order of j, then divided by divisor. wet[p][i]
-    // is phase p of host sample i - 33, relative to the run's first sample; z has room for
-    // maxRun values.
+    // N * oversampling + 1 before), added in order of j, then divided by divisor. wet[p][i]
+    // is phase p of host sample i - downHistory, relative to the run's first sample; z has
+    // room for maxRun values.
     void downsample (SimdPath path, int oversampling, const double* fir, const double* const* wet, double divisor,
                      double* z, int count) noexcept;
 

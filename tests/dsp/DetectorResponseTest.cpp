@@ -9,6 +9,7 @@
 // linear network that silence leaves.
 
 #include "EngineHarness.h"
+#include "EngineInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -167,13 +168,14 @@ std::unique_ptr<KQ3TarnixDsp> engineAt (double rate, float ratio, float attack, 
     return dsp;
 }
 
-double upsamplingGainOf (const KQ3TarnixDsp& dsp)
+double upsamplingGainOf (KQ3TarnixDsp& dsp)
 {
     constexpr int taps = VTA::FilterDesign::tapsPerPhase;
+    const int os = internals (dsp).oversampling;
     double sum = 0.0;
-    for (int k = 0; k < dsp.oversampling * taps; ++k)
-        sum += dsp.upsamplingFir[k];
-    return sum / dsp.oversampling;
+    for (int k = 0; k < os * taps; ++k)
+        sum += internals (dsp).upsamplingFir[k];
+    return sum / os;
 }
 
 // Processes `count` host samples of a constant level, `blockSize` at a time, and returns the
@@ -187,7 +189,7 @@ std::vector<double> controlStates (KQ3TarnixDsp& dsp, double level, int count, i
         std::fill (buffer.begin(), buffer.end(), level);
         double* channels[] = { buffer.data() };
         dsp.process (blockSize, channels, channels);
-        states.push_back (dsp.controlState[0].load());
+        states.push_back (internals (dsp).controlState[0].load());
     }
     return states;
 }
@@ -213,7 +215,7 @@ TEST_P (RatioReduction, SteadyLevelSettlesWhereTheNetworkBalances)
     const RatioCase& rc = std::get<1> (GetParam());
     auto dsp = engineAt (rate, rc.ratio, 0.5f, 0.5f);
     const Network network { rc.level, rc.ratioFactor, attackTauAtHalf, releaseTauAtHalf, upsamplingGainOf (*dsp) };
-    const double expected = network.steadyControl (dsp->oversampling * rate);
+    const double expected = network.steadyControl (internals (*dsp).oversampling * rate);
 
     const double settled = controlStates (*dsp, rc.level, static_cast<int> (3.0 * rate), 512).back();
 
@@ -252,7 +254,7 @@ TEST_P (AttackTime, ControlStateGoesSixtyThreePercentInWhenTheNetworkDoes)
     const TimeCase& tc = std::get<1> (GetParam());
     auto dsp = engineAt (rate, 1.0f, tc.value, 0.5f);
     const Network network { loud, ratioFactorAtOne, tc.tau, releaseTauAtHalf, upsamplingGainOf (*dsp) };
-    const double steady = network.steadyControl (dsp->oversampling * rate);
+    const double steady = network.steadyControl (internals (*dsp).oversampling * rate);
     const double expected = network.attackTime (steady);
     ASSERT_GT (expected, 0.0);
 
@@ -290,9 +292,9 @@ TEST_P (ReleaseTime, ControlStateGoesSixtyThreePercentOutWhenTheNetworkDoes)
     constexpr int block = 64; // longer than the up-sampling filter, which silence then fills
     controlStates (*dsp, loud, static_cast<int> (rate) / block * block, block);
     controlStates (*dsp, 0.0, block, block);
-    const double start = dsp->controlState[0].load();
+    const double start = internals (*dsp).controlState[0].load();
     ASSERT_LT (start, -1.0);
-    const double expected = network.releaseTime (dsp->releaseState[0], start);
+    const double expected = network.releaseTime (internals (*dsp).releaseState[0], start);
 
     auto states = controlStates (*dsp, 0.0, static_cast<int> (4.0 * rate), block);
     states.insert (states.begin(), start);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dsp/KQ3TarnixDsp.h"
+#include "EngineInternals.h"
 
 #include <cmath>
 #include <functional>
@@ -81,7 +81,10 @@ Channels run (VTA::KQ3TarnixDsp& dsp, const Channels& input, int numOutputs,
 // configuration keeps every received value and jumps the smoothing to its targets.
 inline void settle (VTA::KQ3TarnixDsp& dsp)
 {
-    dsp.prepare (dsp.sampleRate, dsp.blockSize, dsp.numInputChannels, dsp.numOutputChannels);
+    dsp.prepare (internals (dsp).sampleRate,
+                 internals (dsp).blockSize,
+                 internals (dsp).numInputChannels,
+                 internals (dsp).numOutputChannels);
 }
 
 inline double peak (const std::vector<double>& s, size_t from = 0)

@@ -307,9 +307,9 @@ Result run (const Fixture& f, double rate, Configure&& configure)
     }
     for (int c = 0; c < f.numOutputs; ++c)
     {
-        r.releaseState[c] = dsp.releaseState[c];
-        r.controlState[c] = dsp.controlState[c];
-        r.gainState[c] = dsp.gainState[c];
+        r.releaseState[c] = internals (dsp).releaseState[c];
+        r.controlState[c] = internals (dsp).controlState[c];
+        r.gainState[c] = internals (dsp).gainState[c];
     }
     r.meters[0] = dsp.getMeterValue (0);
     r.meters[1] = dsp.getMeterValue (1);

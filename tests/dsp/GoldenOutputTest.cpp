@@ -75,9 +75,9 @@ TEST (GoldenFilters, PinnedTapsAtEveryRate)
         dsp.prepare (g.rate, blockLength, 4, 2);
         for (int t = 0; t < numPinnedTaps; ++t)
         {
-            EXPECT_NEAR (dsp.upsamplingFir[pinnedUpTaps[t]], g.up[t], doubleTolerance)
+            EXPECT_NEAR (internals (dsp).upsamplingFir[pinnedUpTaps[t]], g.up[t], doubleTolerance)
                 << g.rate << " Hz, up tap " << pinnedUpTaps[t];
-            EXPECT_NEAR (dsp.downsamplingFir[pinnedDownTaps[t]], g.down[t], doubleTolerance)
+            EXPECT_NEAR (internals (dsp).downsamplingFir[pinnedDownTaps[t]], g.down[t], doubleTolerance)
                 << g.rate << " Hz, down tap " << pinnedDownTaps[t];
         }
     }
@@ -116,7 +116,7 @@ TEST_P (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
         SCOPED_TRACE (std::string (g.fixture) + " at " + std::to_string (g.rate) + " Hz, "
                       + (g.singlePrecision ? "float" : "double"));
 
-        const auto select = [path] (VTA::KQ3TarnixDsp& dsp) { dsp.simdPath = path; };
+        const auto select = [path] (VTA::KQ3TarnixDsp& dsp) { internals (dsp).simdPath = path; };
         const Result r = g.singlePrecision ? run<float> (*f, g.rate, select) : run<double> (*f, g.rate, select);
         for (int c = 0; c < f->numOutputs; ++c)
         {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dsp/KQ3TarnixDsp.h"
+#include "EngineInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST_P (MappingTargets, GivesTheTargetOfTheTable)
     const TargetCase& tc = GetParam();
     std::unique_ptr<KQ3TarnixDsp> dsp (preparedEngine());
     dsp->setParameter (tc.slot, tc.value);
-    EXPECT_DOUBLE_EQ (dsp->targets[tc.element], tc.expected);
+    EXPECT_DOUBLE_EQ (internals (*dsp).targets[tc.element], tc.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -72,9 +72,9 @@ TEST (Mapping, PowerSwitchesTheMeterFlagAtOnce)
 {
     std::unique_ptr<KQ3TarnixDsp> dsp (preparedEngine());
     dsp->setParameter (KQ3TarnixDsp::powerSlot, 0.5f);
-    EXPECT_FALSE (dsp->powerOn);
+    EXPECT_FALSE (internals (*dsp).powerOn);
     dsp->setParameter (KQ3TarnixDsp::powerSlot, 0.5000001f);
-    EXPECT_TRUE (dsp->powerOn);
+    EXPECT_TRUE (internals (*dsp).powerOn);
 }
 
 struct TimeCase
@@ -93,12 +93,12 @@ TEST_P (MappingTimes, GivesTheTimeConstantOfTheTable)
     const TimeCase& tc = GetParam();
     std::unique_ptr<KQ3TarnixDsp> dsp (preparedEngine());
     dsp->setParameter (tc.slot, tc.value);
-    auto coefficientOf = [&tc] (const KQ3TarnixDsp& d) {
-        return tc.slot == KQ3TarnixDsp::attackSlot ? d.attackCoeff : d.releaseCoeff;
+    auto coefficientOf = [&tc] (KQ3TarnixDsp& d) {
+        return tc.slot == KQ3TarnixDsp::attackSlot ? internals (d).attackCoeff : internals (d).releaseCoeff;
     };
     EXPECT_NEAR (timeConstant (coefficientOf (*dsp)), tc.expectedTau, 1e-9 * tc.expectedTau);
-    EXPECT_NEAR (timeConstant (dsp->releaseCouplingCoeff), 68000 * 9.89e-7, 1e-12);
-    EXPECT_NEAR (timeConstant (dsp->attackCouplingCoeff), 68000 * 1.035e-6, 1e-12);
+    EXPECT_NEAR (timeConstant (internals (*dsp).releaseCouplingCoeff), 68000 * 9.89e-7, 1e-12);
+    EXPECT_NEAR (timeConstant (internals (*dsp).attackCouplingCoeff), 68000 * 1.035e-6, 1e-12);
 
     std::unique_ptr<KQ3TarnixDsp> reference (preparedEngine());
     reference->setParameter (tc.slot, tc.actsAs);
@@ -120,14 +120,14 @@ TEST (Mapping, AttackAndReleaseEachKeepTheOtherStoredValue)
 {
     std::unique_ptr<KQ3TarnixDsp> dsp (preparedEngine());
     dsp->setParameter (KQ3TarnixDsp::releaseSlot, 0.2f);
-    const double release = dsp->releaseCoeff;
+    const double release = internals (*dsp).releaseCoeff;
     dsp->setParameter (KQ3TarnixDsp::attackSlot, 0.9f);
-    EXPECT_EQ (dsp->releaseCoeff, release);
-    const double attack = dsp->attackCoeff;
+    EXPECT_EQ (internals (*dsp).releaseCoeff, release);
+    const double attack = internals (*dsp).attackCoeff;
     dsp->setParameter (KQ3TarnixDsp::releaseSlot, 0.7f);
-    EXPECT_EQ (dsp->attackCoeff, attack);
-    EXPECT_EQ (dsp->attackValue, 0.9f);
-    EXPECT_EQ (dsp->releaseValue, 0.7f);
+    EXPECT_EQ (internals (*dsp).attackCoeff, attack);
+    EXPECT_EQ (internals (*dsp).attackValue, 0.9f);
+    EXPECT_EQ (internals (*dsp).releaseValue, 0.7f);
 }
 
 TEST (Mapping, StartValuesEqualTheMappingOfTheDefaults)
@@ -137,25 +137,25 @@ TEST (Mapping, StartValuesEqualTheMappingOfTheDefaults)
         mapped->setParameter (parameter.slot, parameter.defaultValue);
 
     for (int j = 0; j < 7; ++j)
-        EXPECT_EQ (mapped->targets[j], start->targets[j]) << j;
-    EXPECT_EQ (mapped->powerOn, start->powerOn);
-    EXPECT_EQ (mapped->releaseCoeff, start->releaseCoeff);
-    EXPECT_EQ (mapped->releaseCouplingCoeff, start->releaseCouplingCoeff);
-    EXPECT_EQ (mapped->attackCoeff, start->attackCoeff);
-    EXPECT_EQ (mapped->attackCouplingCoeff, start->attackCouplingCoeff);
+        EXPECT_EQ (internals (*mapped).targets[j], internals (*start).targets[j]) << j;
+    EXPECT_EQ (internals (*mapped).powerOn, internals (*start).powerOn);
+    EXPECT_EQ (internals (*mapped).releaseCoeff, internals (*start).releaseCoeff);
+    EXPECT_EQ (internals (*mapped).releaseCouplingCoeff, internals (*start).releaseCouplingCoeff);
+    EXPECT_EQ (internals (*mapped).attackCoeff, internals (*start).attackCoeff);
+    EXPECT_EQ (internals (*mapped).attackCouplingCoeff, internals (*start).attackCouplingCoeff);
 
     // The start targets themselves: Power, Limit and Link on, no gain offset, the ratio
     // factor of Ratio 0 and the output gain of Output 0.611, Ext SC off.
     const double startTargets[] = { 1.0, 1.0, 0.0, 0.9092723643621847, 1.0249107415314254, 1.0, 0.0 };
     for (int j = 0; j < 7; ++j)
-        EXPECT_EQ (start->targets[j], startTargets[j]) << j;
-    EXPECT_EQ (start->attackValue, 0.5f);
-    EXPECT_EQ (start->releaseValue, 0.5f);
+        EXPECT_EQ (internals (*start).targets[j], startTargets[j]) << j;
+    EXPECT_EQ (internals (*start).attackValue, 0.5f);
+    EXPECT_EQ (internals (*start).releaseValue, 0.5f);
 
     // A newly made engine holds the same targets before any prepare.
-    const KQ3TarnixDsp constructed (nullptr);
+    KQ3TarnixDsp constructed (nullptr);
     for (int j = 0; j < 7; ++j)
-        EXPECT_EQ (constructed.targets[j], start->targets[j]) << j;
+        EXPECT_EQ (internals (constructed).targets[j], internals (*start).targets[j]) << j;
     EXPECT_EQ (constructed.latency, 32);
 }
 
@@ -176,7 +176,9 @@ struct Snapshot
     float attack, release;
     double values[11];
 
-    explicit Snapshot (const KQ3TarnixDsp& d)
+    explicit Snapshot (KQ3TarnixDsp& dsp) : Snapshot (VTA::internals (dsp)) {}
+
+    explicit Snapshot (const VTA::KQ3TarnixDspInternals& d)
         : powerOn (d.powerOn), attack (d.attackValue),
           release (d.releaseValue), values { d.targets[0],  d.targets[1],         d.targets[2],
                                              d.targets[3],  d.targets[4],         d.targets[5],

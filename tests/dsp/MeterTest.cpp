@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dsp/KQ3TarnixDsp.h"
+#include "EngineInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ TEST_P (Meters, ValueOfTheControlState)
     KQ3TarnixDsp dsp (nullptr);
     dsp.prepare (44100.0, 512, 2 * mc.mainChannels, mc.mainChannels);
     dsp.setParameter (KQ3TarnixDsp::powerSlot, mc.powerOn ? 1.0f : 0.0f);
-    dsp.controlState[0] = mc.state0;
-    dsp.controlState[1] = mc.state1;
+    internals (dsp).controlState[0] = mc.state0;
+    internals (dsp).controlState[1] = mc.state1;
     EXPECT_EQ (dsp.getMeterValue (mc.meterId), mc.expected);
 }
 
@@ -56,7 +56,7 @@ TEST (Meters, ThresholdFallsBeforeTheReductionMeterMoves)
 {
     KQ3TarnixDsp dsp (nullptr);
     dsp.prepare (44100.0, 512, 2, 2);
-    dsp.controlState[0] = dsp.controlState[1] = -0.5;
+    internals (dsp).controlState[0] = internals (dsp).controlState[1] = -0.5;
     EXPECT_EQ (dsp.getMeterValue (0), 1.0);
     EXPECT_LT (dsp.getMeterValue (1), 1.0);
 }
@@ -65,11 +65,11 @@ TEST (Meters, ReductionMapIsContinuousAndMonotonic)
 {
     KQ3TarnixDsp dsp (nullptr);
     dsp.prepare (44100.0, 512, 1, 1);
-    dsp.controlState[0] = -4.0;
+    internals (dsp).controlState[0] = -4.0;
     double last = dsp.getMeterValue (0);
     for (double m = -4.0; m <= 0.0; m += 0.001)
     {
-        dsp.controlState[0] = m;
+        internals (dsp).controlState[0] = m;
         const double value = dsp.getMeterValue (0);
         EXPECT_GE (value, last);
         EXPECT_LT (value - last, 0.001) << m; // no jump at a breakpoint
@@ -94,7 +94,7 @@ TEST_P (OutputValues, ComplementOfTheReductionMeter)
     KQ3TarnixDsp dsp (nullptr);
     dsp.prepare (44100.0, 512, 4, 2);
     dsp.setParameter (KQ3TarnixDsp::powerSlot, oc.powerOn ? 1.0f : 0.0f);
-    dsp.controlState[0] = dsp.controlState[1] = oc.state;
+    internals (dsp).controlState[0] = internals (dsp).controlState[1] = oc.state;
     EXPECT_EQ (dsp.getOutputValue (oc.slot), oc.expected);
 }
 

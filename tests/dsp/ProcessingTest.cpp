@@ -98,7 +98,7 @@ TEST_P (PerRate, FloatAndDoubleAgreeUpToTheRoundingOfSamples)
     for (int c = 0; c < 2; ++c)
         for (size_t k = 0; k < outD[c].size(); ++k)
             ASSERT_EQ (static_cast<float> (outF[c][k]), static_cast<float> (outD[c][k])) << c << " " << k;
-    EXPECT_LT (d.controlState[0], -0.3) << "the comparison covers compression";
+    EXPECT_LT (internals (d).controlState[0], -0.3) << "the comparison covers compression";
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, PerRate, ::testing::Values (44100.0, 96000.0, 192000.0));
@@ -180,7 +180,7 @@ TEST_P (SideChain, DetectorListensToTheSelectedInput)
     const Expect expected[2] = { sc.channel0, sc.channel1 };
     for (int c = 0; c < 2; ++c)
     {
-        const double state = dsp.controlState[c];
+        const double state = internals (dsp).controlState[c];
         switch (expected[c])
         {
             case Expect::silent: EXPECT_EQ (state, 0.0) << c; break;
@@ -216,14 +216,16 @@ TEST (Link, OnGivesEqualGainsOffIndependentOnes)
         const Channels input = { sine (22050, loud, 1000.0, 44100.0), sine (22050, 0.05, 1000.0, 44100.0) };
         run<double> (dsp, input, 2);
 
-        EXPECT_LT (dsp.controlState[0], -0.3);
+        EXPECT_LT (internals (dsp).controlState[0], -0.3);
         if (linked)
         {
-            EXPECT_NEAR (dsp.gainState[1], dsp.gainState[0], 1e-12 * dsp.gainState[0]);
+            EXPECT_NEAR (internals (dsp).gainState[1],
+                         internals (dsp).gainState[0],
+                         1e-12 * internals (dsp).gainState[0]);
         }
         else
         {
-            EXPECT_GT (dsp.gainState[1], 1.5 * dsp.gainState[0]);
+            EXPECT_GT (internals (dsp).gainState[1], 1.5 * internals (dsp).gainState[0]);
         }
     }
 }
@@ -241,7 +243,7 @@ TEST (Limit, OffMakesGainIrrelevantWhileTheMetersMove)
         dsp.setParameter (KQ3TarnixDsp::gainSlot, gains[i]);
         settle (dsp);
         outputs[i] = run<double> (dsp, { sine (22050, loud, 1000.0, 44100.0), sine (22050, loud, 1100.0, 44100.0) }, 2);
-        states[i] = dsp.controlState[0];
+        states[i] = internals (dsp).controlState[0];
         EXPECT_LT (dsp.getMeterValue (1), 0.9) << "the meters follow the detector";
     }
     EXPECT_EQ (outputs[0], outputs[1]);
@@ -270,7 +272,7 @@ TEST (Processing, SilenceShowsTheCurveOffsetDecayingThroughTheDcBlocker)
     const Channels out = run<double> (dsp, silence (2, 44100), 2);
     const double early = out[0][200];
     EXPECT_LT (early, 0.0); // the curve's constant term is negative
-    EXPECT_NEAR (early, dsp.curveCoefficients[0] / 1.260419164186, 2e-5);
+    EXPECT_NEAR (early, internals (dsp).curveCoefficients[0] / KQ3TarnixDsp::wetPathScale, 2e-5);
     EXPECT_LT (std::fabs (out[0][44099]), 0.01 * std::fabs (early)); // 1.026 Hz corner: e^-6.4 after one second
 }
 

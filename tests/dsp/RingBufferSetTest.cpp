@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using VTA::RingBufferSet;
@@ -12,10 +13,11 @@ using VTA::RingBufferSet;
 namespace
 {
 // Renews an empty set into a real one, the way the engine does, and returns it.
-RingBufferSet* freshSet (int channels, int length)
+std::unique_ptr<RingBufferSet> freshSet (int channels, int length)
 {
-    auto* empty = new RingBufferSet();
-    return empty->renew (channels, length);
+    auto set = std::make_unique<RingBufferSet>();
+    RingBufferSet::renew (set, channels, length);
+    return set;
 }
 }
 
@@ -25,7 +27,7 @@ class RingBufferDelay : public ::testing::TestWithParam<int>
 TEST_P (RingBufferDelay, ReadBeforePushDelaysByExactlyTheLength)
 {
     const int length = GetParam();
-    RingBufferSet* set = freshSet (2, length);
+    const std::unique_ptr<RingBufferSet> set = freshSet (2, length);
 
     for (int k = 0; k < 5 * length + 3; ++k)
         for (int c = 0; c < 2; ++c)
@@ -45,8 +47,6 @@ TEST_P (RingBufferDelay, ReadBeforePushDelaysByExactlyTheLength)
     for (int k = 1; k < length; ++k)
         EXPECT_EQ (set->run (0)[length - k], newest - (k - 1));
     EXPECT_EQ (set->run (0)[length], newest - (length - 1));
-
-    delete set;
 }
 
 TEST_P (RingBufferDelay, PushingTheRecentValuesEqualsPushingEveryValue)
@@ -56,8 +56,8 @@ TEST_P (RingBufferDelay, PushingTheRecentValuesEqualsPushingEveryValue)
     {
         if (count < 1)
             continue;
-        RingBufferSet* one = freshSet (1, length);
-        RingBufferSet* recent = freshSet (1, length);
+        const std::unique_ptr<RingBufferSet> one = freshSet (1, length);
+        const std::unique_ptr<RingBufferSet> recent = freshSet (1, length);
         for (int start : { 0, 5 }) // a second round from a write position that is not 0
         {
             std::vector<double> values;
@@ -72,8 +72,6 @@ TEST_P (RingBufferDelay, PushingTheRecentValuesEqualsPushingEveryValue)
             for (int q = 0; q < 2 * length; ++q)
                 EXPECT_EQ (recent->buffers[0][q], one->buffers[0][q]) << "count " << count << " entry " << q;
         }
-        delete one;
-        delete recent;
     }
 }
 
@@ -81,16 +79,19 @@ INSTANTIATE_TEST_SUITE_P (Lengths, RingBufferDelay, ::testing::Values (1, 2, 32,
 
 TEST (RingBufferSet, RenewalKeepsOnePredecessorAndFreesTheOlderOne)
 {
-    auto* construction = new RingBufferSet();
-    RingBufferSet* first = construction->renew (2, 32);
-    EXPECT_EQ (first->previous, construction);
+    auto current = std::make_unique<RingBufferSet>();
+    const RingBufferSet* const construction = current.get();
+    RingBufferSet::renew (current, 2, 32);
+    RingBufferSet* const first = current.get();
+    EXPECT_EQ (first->previous.get(), construction);
     EXPECT_EQ (first->numChannels, 2);
     EXPECT_EQ (first->length, 32);
 
     first->push (0, 1.0);
-    RingBufferSet* second = first->renew (3, 33);
-    EXPECT_EQ (second->previous, first);
-    EXPECT_EQ (first->previous, nullptr) << "the construction set is freed by the second renewal";
+    RingBufferSet::renew (current, 3, 33);
+    RingBufferSet* const second = current.get();
+    EXPECT_EQ (second->previous.get(), first);
+    EXPECT_EQ (first->previous.get(), nullptr) << "the construction set is freed by the second renewal";
     EXPECT_EQ (second->writePositions[0], 0);
     for (int c = 0; c < 3; ++c)
         for (int i = 0; i < 66; ++i)
@@ -98,25 +99,38 @@ TEST (RingBufferSet, RenewalKeepsOnePredecessorAndFreesTheOlderOne)
 
     // From then on the number of live allocations stays the same: each renewal frees as
     // much as it creates.
-    RingBufferSet* current = second->renew (3, 33);
+    RingBufferSet::renew (current, 3, 33);
     const long long liveAfterThird = AllocationCounter::live();
     for (int i = 0; i < 10; ++i)
-        current = current->renew (3, 33);
+        RingBufferSet::renew (current, 3, 33);
     EXPECT_EQ (AllocationCounter::live(), liveAfterThird);
 
     const long long liveBeforeDelete = AllocationCounter::live();
-    delete current; // frees its storage and its predecessor
+    current.reset(); // frees its storage and its predecessor
     EXPECT_EQ (liveBeforeDelete - AllocationCounter::live(), 2 * (1 + 1 + 1 + 3));
 }
 
 TEST (RingBufferSet, ClearZerosLinesAndPositions)
 {
-    RingBufferSet* set = freshSet (1, 4);
+    const std::unique_ptr<RingBufferSet> set = freshSet (1, 4);
     for (int k = 0; k < 3; ++k)
         set->push (0, 5.0);
     set->clear();
     EXPECT_EQ (set->writePositions[0], 0);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (set->buffers[0][i], 0.0);
-    delete set;
+}
+
+TEST (RingBufferSet, DestroyChainReleasesTheStorageAndThePredecessor)
+{
+    auto set = freshSet (3, 33);
+    RingBufferSet::renew (set, 3, 33);
+    const long long liveBefore = AllocationCounter::live();
+    set->destroyChain();
+    // Its own positions, line array and three lines; the predecessor with as many, and itself.
+    EXPECT_EQ (liveBefore - AllocationCounter::live(), (1 + 1 + 3) + (1 + 1 + 1 + 3));
+    EXPECT_TRUE (set->buffers == nullptr);
+    EXPECT_TRUE (set->writePositions == nullptr);
+    EXPECT_TRUE (set->previous == nullptr);
+    set->clear(); // nothing left to clear
 }

@@ -54,7 +54,7 @@ TYPED_TEST (Robustness, NonFiniteInputActsAsSilence)
             }
         if (! bypassed)
         {
-            EXPECT_LT (dsp.controlState[0], -0.3) << "compresses again";
+            EXPECT_LT (internals (dsp).controlState[0], -0.3) << "compresses again";
         }
     }
 }

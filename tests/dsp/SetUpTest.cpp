@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AllocationCounter.h"
+#include "EngineInternals.h"
 #include "dsp/FilterDesign.h"
 #include "dsp/KQ3TarnixDsp.h"
 
@@ -10,6 +11,7 @@
 #include <new>
 #include <vector>
 
+using VTA::internals;
 using VTA::KQ3TarnixDsp;
 
 namespace
@@ -39,43 +41,44 @@ TEST_P (SetUpPerRate, OversamplingFiltersAndCorners)
     const RateCase& rc = GetParam();
     KQ3TarnixDsp dsp (nullptr);
     dsp.prepare (rc.rate, 512, 4, 2);
+    const VTA::KQ3TarnixDspInternals engine = internals (dsp);
 
-    EXPECT_EQ (dsp.oversampling, rc.oversampling);
+    EXPECT_EQ (engine.oversampling, rc.oversampling);
     EXPECT_EQ (dsp.latency, 32);
-    EXPECT_EQ (dsp.downsamplingDelay->length, 32 * rc.oversampling + 1);
-    EXPECT_EQ (dsp.upsamplingDelay->numChannels, 4);
-    EXPECT_EQ (dsp.upsamplingDelay->length, 33);
-    EXPECT_EQ (dsp.downsamplingDelay->numChannels, 2);
-    EXPECT_EQ (dsp.dryDelay->numChannels, 2);
-    EXPECT_EQ (dsp.dryDelay->length, 32);
+    EXPECT_EQ (engine.downsamplingDelay->length, 32 * rc.oversampling + 1);
+    EXPECT_EQ (engine.upsamplingDelay->numChannels, 4);
+    EXPECT_EQ (engine.upsamplingDelay->length, 33);
+    EXPECT_EQ (engine.downsamplingDelay->numChannels, 2);
+    EXPECT_EQ (engine.dryDelay->numChannels, 2);
+    EXPECT_EQ (engine.dryDelay->length, 32);
 
     const int centre = 16 * rc.oversampling;
-    EXPECT_DOUBLE_EQ (dsp.upsamplingFir[16], rc.upCentre);
-    EXPECT_DOUBLE_EQ (dsp.downsamplingFir[centre], rc.downCentre);
+    EXPECT_DOUBLE_EQ (engine.upsamplingFir[16], rc.upCentre);
+    EXPECT_DOUBLE_EQ (engine.downsamplingFir[centre], rc.downCentre);
 
     // Each phase of the up-sampler and the whole down-sampler pass DC at about unity.
     for (int p = 0; p < rc.oversampling; ++p)
     {
         double sum = 0.0;
         for (int k = 0; k < 33; ++k)
-            sum += dsp.upsamplingFir[p * 33 + k];
+            sum += engine.upsamplingFir[p * 33 + k];
         EXPECT_NEAR (sum, 1.0, 2e-3) << "phase " << p;
         if (p > 0)
         {
-            EXPECT_EQ (dsp.upsamplingFir[p * 33 + 32], 0.0);
+            EXPECT_EQ (engine.upsamplingFir[p * 33 + 32], 0.0);
         }
     }
     double downSum = 0.0;
     for (int n = 0; n <= 2 * centre; ++n)
-        downSum += dsp.downsamplingFir[n];
+        downSum += engine.downsamplingFir[n];
     EXPECT_NEAR (downSum, 1.0, 2e-3);
 
     const double fo = rc.oversampling * rc.rate;
-    EXPECT_NEAR (lowPassCorner (dsp.lowPassB0, fo), rc.lowPassHz, 1e-6 * rc.lowPassHz);
-    EXPECT_DOUBLE_EQ (dsp.lowPassB0, dsp.lowPassB1);
-    EXPECT_NEAR (highPassCorner (dsp.dcBlockB0, rc.rate), 1.026144056040589, 1e-9);
-    EXPECT_DOUBLE_EQ (dsp.dcBlockB1, -dsp.dcBlockB0);
-    EXPECT_DOUBLE_EQ (dsp.smoothingCoeff, 1.0 - std::exp (-1.0 / (0.05 * rc.rate)));
+    EXPECT_NEAR (lowPassCorner (engine.lowPassB0, fo), rc.lowPassHz, 1e-6 * rc.lowPassHz);
+    EXPECT_DOUBLE_EQ (engine.lowPassB0, engine.lowPassB1);
+    EXPECT_NEAR (highPassCorner (engine.dcBlockB0, rc.rate), 1.026144056040589, 1e-9);
+    EXPECT_DOUBLE_EQ (engine.dcBlockB1, -engine.dcBlockB0);
+    EXPECT_DOUBLE_EQ (engine.smoothingCoeff, 1.0 - std::exp (-1.0 / (0.05 * rc.rate)));
     EXPECT_EQ (dsp.numSmoothed, 7);
 }
 
@@ -117,8 +120,8 @@ TEST (SetUp, OneTimesOversamplingIsAPlainSixteenSampleDelay)
     for (int n = 0; n <= 32; ++n)
     {
         const double expectedUp = n == 16 ? 1.0 : 0.0;
-        EXPECT_NEAR (dsp.upsamplingFir[n], expectedUp, 1e-15) << n;
-        EXPECT_NEAR (dsp.downsamplingFir[n], expectedUp, 1e-15) << n;
+        EXPECT_NEAR (internals (dsp).upsamplingFir[n], expectedUp, 1e-15) << n;
+        EXPECT_NEAR (internals (dsp).downsamplingFir[n], expectedUp, 1e-15) << n;
     }
 }
 
@@ -139,7 +142,9 @@ struct ParameterState
     double targets[7];
     double coeffs[4];
 
-    explicit ParameterState (const KQ3TarnixDsp& d)
+    explicit ParameterState (KQ3TarnixDsp& dsp) : ParameterState (internals (dsp)) {}
+
+    explicit ParameterState (const VTA::KQ3TarnixDspInternals& d)
         : powerOn (d.powerOn), attack (d.attackValue),
           release (d.releaseValue), targets { d.targets[0], d.targets[1], d.targets[2], d.targets[3],
                                               d.targets[4], d.targets[5], d.targets[6] },
@@ -165,22 +170,24 @@ TEST (SetUp, IdenticalCallRenewsNothingAndKeepsParameters)
     dsp.prepare (44100.0, 512, 4, 2);
     sendNonDefaults (dsp);
     const ParameterState sent (dsp);
-    const VTA::RingBufferSet* sets[3] = { dsp.upsamplingDelay, dsp.downsamplingDelay, dsp.dryDelay };
+    const VTA::RingBufferSet* sets[3] = { internals (dsp).upsamplingDelay.get(),
+                                          internals (dsp).downsamplingDelay.get(),
+                                          internals (dsp).dryDelay.get() };
 
-    dsp.dryDelay->push (0, 0.5);
-    dsp.controlState[0] = -3.0;
+    internals (dsp).dryDelay->push (0, 0.5);
+    internals (dsp).controlState[0] = -3.0;
     dsp.prepare (44100.0, 512, 4, 2);
 
-    EXPECT_EQ (dsp.upsamplingDelay, sets[0]);
-    EXPECT_EQ (dsp.downsamplingDelay, sets[1]);
-    EXPECT_EQ (dsp.dryDelay, sets[2]);
+    EXPECT_EQ (internals (dsp).upsamplingDelay.get(), sets[0]);
+    EXPECT_EQ (internals (dsp).downsamplingDelay.get(), sets[1]);
+    EXPECT_EQ (internals (dsp).dryDelay.get(), sets[2]);
     EXPECT_TRUE (ParameterState (dsp) == sent);
     // ... but silences the state and jumps the smoothing to its targets.
-    EXPECT_EQ (dsp.dryDelay->buffers[0][0], 0.0);
-    EXPECT_EQ (dsp.dryDelay->writePositions[0], 0);
-    EXPECT_EQ (dsp.controlState[0], 0.0);
+    EXPECT_EQ (internals (dsp).dryDelay->buffers[0][0], 0.0);
+    EXPECT_EQ (internals (dsp).dryDelay->writePositions[0], 0);
+    EXPECT_EQ (internals (dsp).controlState[0], 0.0);
     for (int j = 0; j < 7; ++j)
-        EXPECT_EQ (dsp.smoothed[j], dsp.targets[j]);
+        EXPECT_EQ (internals (dsp).smoothed[j], internals (dsp).targets[j]);
 }
 
 struct ChangeCase
@@ -202,11 +209,11 @@ TEST_P (SetUpOnChange, RunsTheWholeSetUp)
     KQ3TarnixDsp dsp (nullptr);
     dsp.prepare (44100.0, 512, 4, 2);
     sendNonDefaults (dsp);
-    const VTA::RingBufferSet* firstDry = dsp.dryDelay;
+    const VTA::RingBufferSet* firstDry = internals (dsp).dryDelay.get();
     dsp.prepare (cc.rate, cc.block, cc.ins, cc.outs);
 
-    EXPECT_NE (dsp.dryDelay, firstDry);
-    EXPECT_EQ (dsp.dryDelay->previous, firstDry);
+    EXPECT_NE (internals (dsp).dryDelay.get(), firstDry);
+    EXPECT_EQ (internals (dsp).dryDelay->previous.get(), firstDry);
     EXPECT_TRUE (ParameterState (dsp) == ParameterState (fresh)) << "parameter state back to its start values";
 }
 
@@ -222,33 +229,33 @@ TEST (SetUp, RateThatIsNotANumberAlwaysCountsAsChanged)
     KQ3TarnixDsp dsp (nullptr);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     dsp.prepare (nan, 512, 2, 2);
-    const VTA::RingBufferSet* first = dsp.dryDelay;
+    const VTA::RingBufferSet* first = internals (dsp).dryDelay.get();
     dsp.prepare (nan, 512, 2, 2);
-    EXPECT_NE (dsp.dryDelay, first);
+    EXPECT_NE (internals (dsp).dryDelay.get(), first);
 }
 
 TEST (SetUp, GainStateAboveTheMainChannelsIsNotReset)
 {
     KQ3TarnixDsp dsp (nullptr);
     dsp.prepare (44100.0, 512, 4, 2);
-    dsp.gainState[0] = 0.25;
-    dsp.gainState[2] = 0.25;
+    internals (dsp).gainState[0] = 0.25;
+    internals (dsp).gainState[2] = 0.25;
     dsp.prepare (44100.0, 512, 4, 2);
-    EXPECT_EQ (dsp.gainState[0], 1.0);
-    EXPECT_EQ (dsp.gainState[2], 0.25);
+    EXPECT_EQ (internals (dsp).gainState[0], 1.0);
+    EXPECT_EQ (internals (dsp).gainState[2], 0.25);
 }
 
 TEST (SetUp, ChannelCountsBeyondCapacityAreClamped)
 {
     KQ3TarnixDsp dsp (nullptr);
     dsp.prepare (44100.0, 512, 40, 20);
-    EXPECT_EQ (dsp.upsamplingDelay->numChannels, KQ3TarnixDsp::maxInputChannels);
-    EXPECT_EQ (dsp.downsamplingDelay->numChannels, KQ3TarnixDsp::maxMainChannels);
-    EXPECT_EQ (dsp.dryDelay->numChannels, KQ3TarnixDsp::maxMainChannels);
+    EXPECT_EQ (internals (dsp).upsamplingDelay->numChannels, KQ3TarnixDsp::maxInputChannels);
+    EXPECT_EQ (internals (dsp).downsamplingDelay->numChannels, KQ3TarnixDsp::maxMainChannels);
+    EXPECT_EQ (internals (dsp).dryDelay->numChannels, KQ3TarnixDsp::maxMainChannels);
 
     dsp.prepare (44100.0, 512, -3, -1);
-    EXPECT_EQ (dsp.upsamplingDelay->numChannels, 0);
-    EXPECT_EQ (dsp.dryDelay->numChannels, 0);
+    EXPECT_EQ (internals (dsp).upsamplingDelay->numChannels, 0);
+    EXPECT_EQ (internals (dsp).dryDelay->numChannels, 0);
 }
 
 TEST (SetUp, AllocationFailureInARenewalPropagatesAndLeavesUsableSets)
@@ -265,7 +272,9 @@ TEST (SetUp, AllocationFailureInARenewalPropagatesAndLeavesUsableSets)
 
         // Each member holds a complete set; nothing of the failed one stays allocated
         // beyond what the finished renewals hold.
-        for (const VTA::RingBufferSet* set : { dsp.upsamplingDelay, dsp.downsamplingDelay, dsp.dryDelay })
+        for (const VTA::RingBufferSet* set : { internals (dsp).upsamplingDelay.get(),
+                                               internals (dsp).downsamplingDelay.get(),
+                                               internals (dsp).dryDelay.get() })
         {
             ASSERT_NE (set, nullptr);
             EXPECT_TRUE (set->numChannels == 0 || set->buffers != nullptr);
@@ -280,9 +289,9 @@ TEST (SetUp, AllocationFailureInARenewalPropagatesAndLeavesUsableSets)
         dsp.processBypassed (64, chans, chans);
         EXPECT_EQ (a[10], 0.5);
         dsp.prepare (96000.0, 512, 4, 4);
-        EXPECT_EQ (dsp.oversampling, 2);
-        EXPECT_EQ (dsp.downsamplingDelay->length, 65);
-        EXPECT_EQ (dsp.upsamplingDelay->numChannels, 4);
-        EXPECT_EQ (dsp.dryDelay->numChannels, 4);
+        EXPECT_EQ (internals (dsp).oversampling, 2);
+        EXPECT_EQ (internals (dsp).downsamplingDelay->length, 65);
+        EXPECT_EQ (internals (dsp).upsamplingDelay->numChannels, 4);
+        EXPECT_EQ (internals (dsp).dryDelay->numChannels, 4);
     }
 }

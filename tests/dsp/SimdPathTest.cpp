@@ -48,7 +48,8 @@ TEST (SimdPathDetection, TheEngineTakesTheFastestPathThatRuns)
         if (canRun (path, features))
             fastest = path;
     EXPECT_EQ (VTA::nameOf (VTA::fastestSimdPath()), std::string (VTA::nameOf (fastest)));
-    EXPECT_EQ (VTA::KQ3TarnixDsp (nullptr).simdPath, fastest);
+    VTA::KQ3TarnixDsp dsp (nullptr);
+    EXPECT_EQ (internals (dsp).simdPath, fastest);
 }
 
 TEST (SimdKernelSets, EachPathRunsItsOwnKernels)
@@ -84,7 +85,9 @@ TEST (SimdKernelSets, TheFusedPathsOutputDiffersFromTheAvx2PathsInTheLastBits)
     const GoldenFixtures::Fixture* fixture = GoldenFixtures::findFixture ("Step", 44100.0);
     ASSERT_NE (fixture, nullptr);
     const auto on = [fixture] (VTA::SimdPath path) {
-        return GoldenFixtures::run<double> (*fixture, 44100.0, [path] (VTA::KQ3TarnixDsp& dsp) { dsp.simdPath = path; })
+        return GoldenFixtures::run<double> (*fixture,
+                                            44100.0,
+                                            [path] (VTA::KQ3TarnixDsp& dsp) { internals (dsp).simdPath = path; })
             .outputs;
     };
     const auto fused = on (VTA::SimdPath::avx2Fma);

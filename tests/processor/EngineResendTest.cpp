@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dsp/KQ3TarnixDsp.h"
+#include "tests/dsp/EngineInternals.h"
 #include "processor/KQ3TarnixProcessor.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +22,16 @@ std::unique_ptr<VTA::KQ3TarnixDsp> referenceEngine (double sampleRate,
     return engine;
 }
 
-void expectSameParameterState (const VTA::KQ3TarnixDsp& actual, const VTA::KQ3TarnixDsp& expected, const char* when)
+void expectSameParameterState (VTA::KQ3TarnixDsp& actual, VTA::KQ3TarnixDsp& expected, const char* when)
 {
     for (int i = 0; i < VTA::KQ3TarnixDsp::numSmoothedValues; ++i)
-        EXPECT_EQ (actual.targets[i], expected.targets[i]) << when << ", value " << i;
+        EXPECT_EQ (internals (actual).targets[i], internals (expected).targets[i]) << when << ", value " << i;
 
-    EXPECT_EQ (actual.powerOn, expected.powerOn) << when;
-    EXPECT_EQ (actual.attackValue, expected.attackValue) << when;
-    EXPECT_EQ (actual.releaseValue, expected.releaseValue) << when;
-    EXPECT_EQ (actual.attackCoeff, expected.attackCoeff) << when;
-    EXPECT_EQ (actual.releaseCoeff, expected.releaseCoeff) << when;
+    EXPECT_EQ (internals (actual).powerOn, internals (expected).powerOn) << when;
+    EXPECT_EQ (internals (actual).attackValue, internals (expected).attackValue) << when;
+    EXPECT_EQ (internals (actual).releaseValue, internals (expected).releaseValue) << when;
+    EXPECT_EQ (internals (actual).attackCoeff, internals (expected).attackCoeff) << when;
+    EXPECT_EQ (internals (actual).releaseCoeff, internals (expected).releaseCoeff) << when;
 }
 }
 

@@ -23,7 +23,8 @@ void printChannels (const GoldenFixtures::Fixture& f, double rate)
 {
     using namespace GoldenFixtures;
     // The baseline path keeps every rounding step of one sum per sample.
-    const Result r = run<Sample> (f, rate, [] (VTA::KQ3TarnixDsp& dsp) { dsp.simdPath = VTA::SimdPath::baseline; });
+    const Result r =
+        run<Sample> (f, rate, [] (VTA::KQ3TarnixDsp& dsp) { internals (dsp).simdPath = VTA::SimdPath::baseline; });
     for (int c = 0; c < f.numOutputs; ++c)
     {
         const auto& out = r.outputs[static_cast<size_t> (c)];
@@ -65,8 +66,8 @@ int main()
         double up[numPinnedTaps], down[numPinnedTaps];
         for (int i = 0; i < numPinnedTaps; ++i)
         {
-            up[i] = dsp.upsamplingFir[pinnedUpTaps[i]];
-            down[i] = dsp.downsamplingFir[pinnedDownTaps[i]];
+            up[i] = internals (dsp).upsamplingFir[pinnedUpTaps[i]];
+            down[i] = internals (dsp).downsamplingFir[pinnedDownTaps[i]];
         }
         std::printf ("    { %.1f,\n      ", rate);
         printDoubles (up, numPinnedTaps);
