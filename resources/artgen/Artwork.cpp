@@ -325,17 +325,13 @@ juce::Image Artwork::background() const
     };
 
     // Recessed seats behind the switches, so they sit in the panel rather than on it.
-    insetWell (g, art (EditorLayout::powerSwitch.bounds).reduced (4.0f, 10.0f), 30.0f);
+    const auto& powerBounds = EditorLayout::powerSwitch.bounds;
+    insetWell (g, art (powerBounds).reduced (4.0f, 10.0f), 30.0f);
 
     for (const auto& b : { limitButton.bounds, stereoLinkButton.bounds, sidechainButton.bounds })
         insetWell (g, art (b).reduced (5.0f), 11.0f);
 
-    paintEngraved (g,
-                   "POWER",
-                   labelRow (EditorLayout::powerSwitch.bounds),
-                   labels,
-                   juce::Justification::centred,
-                   engraveText);
+    paintEngraved (g, "POWER", labelRow (powerBounds), labels, juce::Justification::centred, engraveText);
     paintEngraved (g, "LIMIT", labelRow (limitButton.bounds), labels, juce::Justification::centred, engraveText);
     paintEngraved (g, "LINK", labelRow (stereoLinkButton.bounds), labels, juce::Justification::centred, engraveText);
     paintEngraved (g, "EXT SC", labelRow (sidechainButton.bounds), labels, juce::Justification::centred, engraveText);
