@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/BaseEditor.h"
 
+#include "editor/LayoutBounds.h"
 #include "editor/Links.h"
 #include "processor/BaseProcessor.h"
 
@@ -18,13 +19,6 @@ namespace
         const auto* data = SharedResources::getNamedResource (name, size);
         return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
     }
-
-    // Bottom-bar geometry; the 28 is fixed, not derived from the bar's height.
-    constexpr int bottomBarTopInset = 28;
-    constexpr int bannerX = 2, bannerWidth = 171, bannerHeight = 27;
-    constexpr int presetBoxFromRight = 500, presetBoxWidth = 120, presetBoxHeight = 20;
-    constexpr int settingsFromRight = 46, settingsWidth = 23, settingsHeight = 27;
-    constexpr int stripFrames = 2;
 
     // Every editor of the process, message thread only.
     juce::Array<BaseEditor*>& liveEditors()
@@ -55,18 +49,18 @@ BaseEditor::BaseEditor (BaseProcessor& processorToUse)
     background.setArtwork (picture);
 
     addAndMakeVisible (bannerButton);
-    bannerButton.setImage (sharedImage ("banner_png"), stripFrames);
+    bannerButton.setImage (sharedImage ("banner_png"), EditorLayout::barButtonFrames);
     bannerButton.onClick = [this] { bannerClicked(); };
 
     // Shown, so that users can pick a factory program in the editor and not only in the host.
     addAndMakeVisible (presetManager);
 
     addAndMakeVisible (settingsButton);
-    settingsButton.setImage (sharedImage ("settings_png"), stripFrames);
+    settingsButton.setImage (sharedImage ("settings_png"), EditorLayout::barButtonFrames);
     settingsButton.onClick = [this] { settingsButtonClicked(); };
 
     // The product editor moves the About area onto its artwork.
-    aboutButton.setBounds (115, 105, 75, 75);
+    aboutButton.setBounds (boundsOf (EditorLayout::baseAboutArea));
     addAndMakeVisible (aboutButton);
     aboutButton.onClick = [this] { aboutButtonClicked(); };
 
@@ -99,9 +93,9 @@ void BaseEditor::resized()
     // The size is fixed: whatever we are given, we go back to ours.
     setBounds (0, 0, w, h);
     background.setBounds (0, 0, w, h - b);
-    bannerButton.setBounds (bannerX, h - b + 2, bannerWidth, bannerHeight);
-    presetManager.setBounds (w - presetBoxFromRight, h - bottomBarTopInset, presetBoxWidth, presetBoxHeight);
-    settingsButton.setBounds (w - settingsFromRight, h - bottomBarTopInset, settingsWidth, settingsHeight);
+    bannerButton.setBounds (boundsOf (EditorLayout::bannerBounds (h)));
+    presetManager.setBounds (boundsOf (EditorLayout::presetBoxBounds (w, h)));
+    settingsButton.setBounds (boundsOf (EditorLayout::settingsBounds (w, h)));
     about.setBounds (0, 0, w, h - b);
 }
 

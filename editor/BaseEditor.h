@@ -9,6 +9,7 @@
 #include "editor/widgets/Knob.h"
 #include "editor/widgets/Meter.h"
 #include "editor/widgets/TransparentButton.h"
+#include "resources/EditorLayout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -47,7 +48,7 @@ public:
     static constexpr int meterPeriodMs = 41;
 
     BaseProcessor& baseProcessor;
-    int bottomBarHeight = 29;
+    int bottomBarHeight = EditorLayout::bottomBarHeight;
     Menu menu;
     int baseWidth = 0;
     int baseHeight = 0;

@@ -2,6 +2,7 @@
 #include "editor/KQ3TarnixEditor.h"
 
 #include "dsp/KQ3TarnixDsp.h"
+#include "editor/LayoutBounds.h"
 #include "editor/widgets/ImageMeter.h"
 #include "editor/widgets/Toggle.h"
 #include "processor/KQ3TarnixProcessor.h"
@@ -14,11 +15,8 @@ namespace VTA
 
 namespace
 {
-    constexpr int knobFrames = 101;
-    constexpr int gainReductionFrames = 9;
-    constexpr int thresholdFrames = 11;
-
     using Engine = KQ3TarnixDsp;
+    namespace Layout = EditorLayout;
 
     // Switches the Gain/Output link for the two knobs, and off again if they go while it is held.
     struct LinkGuard
@@ -41,28 +39,41 @@ namespace
         bool held = false;
     };
 
-    Toggle* makeToggle (const char* image, juce::Rectangle<int> bounds, bool inverted, int numColumns)
+    Toggle* makeToggle (const char* image, const Layout::ToggleLayout& place, bool inverted)
     {
-        auto* toggle = new Toggle (image, bounds);
+        auto* toggle = new Toggle (image, boundsOf (place.bounds));
         toggle->inverted = inverted;
 
         // Only the first column of a two-column strip is ever shown.
-        if (numColumns > 1)
+        if (place.columns > 1)
         {
-            toggle->setNumColumns (numColumns);
+            toggle->setNumColumns (place.columns);
             toggle->setColumn (0);
         }
 
         return toggle;
     }
+
+    Knob* makeKnob (const char* image, const Layout::Box& bounds)
+    {
+        return new Knob (image, Layout::knobFrames, boundsOf (bounds), false);
+    }
+
+    // Both meters count their frames from the end of the strip.
+    ImageMeter* makeMeter (const char* image, const Layout::MeterLayout& place)
+    {
+        auto* meter = new ImageMeter (image, place.frames, boundsOf (place.bounds));
+        meter->inverted = true;
+        return meter;
+    }
 }
 
 KQ3TarnixEditor::KQ3TarnixEditor (KQ3TarnixProcessor& processorToUse) : BaseEditor (processorToUse)
 {
-    addButton (makeToggle ("PowerSwitch_png", { 30, 33, 88, 51 }, false, 1), Engine::powerSlot);
-    addButton (makeToggle ("ButtonLimit_png", { 157, 30, 40, 40 }, true, 1), Engine::limitSlot);
-    addButton (makeToggle ("ButtonLink_png", { 194, 30, 40, 40 }, true, 2), Engine::linkSlot);
-    addButton (makeToggle ("ButtonSC_png", { 728, 30, 40, 40 }, true, 2), Engine::extScSlot);
+    addButton (makeToggle ("PowerSwitch_png", Layout::powerSwitch, false), Engine::powerSlot);
+    addButton (makeToggle ("ButtonLimit_png", Layout::limitButton, true), Engine::limitSlot);
+    addButton (makeToggle ("ButtonLink_png", Layout::stereoLinkButton, true), Engine::linkSlot);
+    addButton (makeToggle ("ButtonSC_png", Layout::sidechainButton, true), Engine::extScSlot);
 
     // While the right button is held on Gain or Output, moving one moves the other the opposite way.
     // The guard goes with the last of the four callables, that is with the knobs: a drag that the
@@ -71,31 +82,29 @@ KQ3TarnixEditor::KQ3TarnixEditor (KQ3TarnixProcessor& processorToUse) : BaseEdit
     const auto enableLink = [guard] { guard->set (true); };
     const auto disableLink = [guard] { guard->set (false); };
 
-    auto* gain = new Knob ("KnobGain_png", knobFrames, { 242, 33, 74, 74 }, false);
+    auto* gain = makeKnob ("KnobGain_png", Layout::gainKnob);
     gain->onRightMouseDown = enableLink;
     gain->onRightMouseUp = disableLink;
     addKnob (gain, Engine::gainSlot);
 
-    addKnob (new Knob ("KnobRatio_png", knobFrames, { 345, 33, 74, 74 }, false), Engine::ratioSlot);
-    addKnob (new Knob ("KnobAttack_png", knobFrames, { 447, 33, 74, 74 }, false), Engine::attackSlot);
-    addKnob (new Knob ("KnobRelease_png", knobFrames, { 549, 33, 74, 74 }, false), Engine::releaseSlot);
+    addKnob (makeKnob ("KnobRatio_png", Layout::ratioKnob), Engine::ratioSlot);
+    addKnob (makeKnob ("KnobAttack_png", Layout::attackKnob), Engine::attackSlot);
+    addKnob (makeKnob ("KnobRelease_png", Layout::releaseKnob), Engine::releaseSlot);
 
-    auto* output = new Knob ("KnobOutput_png", knobFrames, { 649, 33, 74, 74 }, false);
+    auto* output = makeKnob ("KnobOutput_png", Layout::outputKnob);
     output->onRightMouseDown = enableLink;
     output->onRightMouseUp = disableLink;
     addKnob (output, Engine::outputSlot);
 
-    auto* gainReduction = new ImageMeter ("GRMeter_png", gainReductionFrames, { 770, 52, 110, 29 });
-    gainReduction->inverted = true;
-    addMeter (gainReduction, Engine::gainReductionMeter);
-
-    auto* threshold = new ImageMeter ("ThreshMeter_png", thresholdFrames, { 880, 52, 27, 30 });
-    threshold->inverted = true;
-    addMeter (threshold, Engine::thresholdMeter);
+    addMeter (makeMeter ("GRMeter_png", Layout::gainReductionMeter), Engine::gainReductionMeter);
+    addMeter (makeMeter ("ThreshMeter_png", Layout::thresholdMeter), Engine::thresholdMeter);
 
     // The About area lies over the top-right corner of the artwork, the version line beside it.
-    aboutButton.setBounds (925, 10, 100, 100);
-    about.versionLabel.setBounds (baseWidth - 140, 15, about.versionLabel.getWidth(), about.versionLabel.getHeight());
+    aboutButton.setBounds (boundsOf (Layout::aboutArea));
+    about.versionLabel.setBounds (baseWidth - Layout::versionLabelFromRight,
+                                  Layout::versionLabelY,
+                                  about.versionLabel.getWidth(),
+                                  about.versionLabel.getHeight());
 
     // Last, so that the knob settings reach all five knobs.
     menu.loadSettings();

@@ -26,6 +26,14 @@ namespace
 
     constexpr float pi = juce::MathConstants<float>::pi;
 
+    // Each strip's cell is its control's bounds at the pictures' density, but for the toggles:
+    // their rows are a pixel taller than twice their 40-pixel bounds.
+    constexpr int knobCell = density * gainKnob.width;
+    constexpr int toggleCellWidth = 80, toggleCellHeight = 81;
+    constexpr int toggleRows = 2;
+    constexpr auto bannerBox = bannerBounds (editorHeight);
+    constexpr auto settingsBox = settingsBounds (panelWidth, editorHeight);
+
     // The knob's travel: 135 degrees either side of twelve o'clock.
     constexpr float sweepStart = -0.75f * pi;
     constexpr float sweepEnd = 0.75f * pi;
@@ -293,7 +301,7 @@ void Artwork::paintKnobTicks (juce::Graphics& g, juce::Rectangle<float> knobArea
 
 juce::Image Artwork::background() const
 {
-    juce::Image image (juce::Image::ARGB, editorWidth * density, panelHeight * density, true);
+    juce::Image image (juce::Image::ARGB, panelWidth * density, panelHeight * density, true);
     juce::Graphics g (image);
     const auto area = image.getBounds().toFloat();
     paintPanel (g, area);
@@ -311,35 +319,36 @@ juce::Image Artwork::background() const
     }
 
     const auto labels = labelFont (19.0f);
-    const auto labelRow = [] (juce::Rectangle<int> bounds) {
+    const auto labelRow = [] (const Box& bounds) {
         const auto r = art (bounds);
         return juce::Rectangle<float> (r.getX() - 20.0f, 32.0f, r.getWidth() + 40.0f, 24.0f);
     };
 
     // Recessed seats behind the switches, so they sit in the panel rather than on it.
+    const auto& powerBounds = EditorLayout::powerSwitch.bounds;
     insetWell (g, art (powerBounds).reduced (4.0f, 10.0f), 30.0f);
 
-    for (auto b : { limitBounds, linkBounds, extScBounds })
+    for (const auto& b : { limitButton.bounds, stereoLinkButton.bounds, sidechainButton.bounds })
         insetWell (g, art (b).reduced (5.0f), 11.0f);
 
     paintEngraved (g, "POWER", labelRow (powerBounds), labels, juce::Justification::centred, engraveText);
-    paintEngraved (g, "LIMIT", labelRow (limitBounds), labels, juce::Justification::centred, engraveText);
-    paintEngraved (g, "LINK", labelRow (linkBounds), labels, juce::Justification::centred, engraveText);
-    paintEngraved (g, "EXT SC", labelRow (extScBounds), labels, juce::Justification::centred, engraveText);
+    paintEngraved (g, "LIMIT", labelRow (limitButton.bounds), labels, juce::Justification::centred, engraveText);
+    paintEngraved (g, "LINK", labelRow (stereoLinkButton.bounds), labels, juce::Justification::centred, engraveText);
+    paintEngraved (g, "EXT SC", labelRow (sidechainButton.bounds), labels, juce::Justification::centred, engraveText);
 
     struct KnobLegend
     {
-        juce::Rectangle<int> bounds;
+        Box bounds;
         const char* name;
         KnobScale scale;
         juce::String lo, mid, hi;
     };
     const KnobLegend knobs[] = {
-        { gainBounds, "GAIN", KnobScale::bipolar, "-36", "", "+36" },
-        { ratioBounds, "RATIO", KnobScale::unipolar, "2:1", "", juce::CharPointer_UTF8 ("\xe2\x88\x9e") },
-        { attackBounds, "ATTACK", KnobScale::unipolar, "0.2", "", "20 ms" },
-        { releaseBounds, "RELEASE", KnobScale::unipolar, "0.1", "", "2 s" },
-        { outputBounds, "OUTPUT", KnobScale::unipolar, juce::CharPointer_UTF8 ("-\xe2\x88\x9e"), "", "+18" },
+        { gainKnob, "GAIN", KnobScale::bipolar, "-36", "", "+36" },
+        { ratioKnob, "RATIO", KnobScale::unipolar, "2:1", "", juce::CharPointer_UTF8 ("\xe2\x88\x9e") },
+        { attackKnob, "ATTACK", KnobScale::unipolar, "0.2", "", "20 ms" },
+        { releaseKnob, "RELEASE", KnobScale::unipolar, "0.1", "", "2 s" },
+        { outputKnob, "OUTPUT", KnobScale::unipolar, juce::CharPointer_UTF8 ("-\xe2\x88\x9e"), "", "+18" },
     };
 
     for (const auto& k : knobs)
@@ -349,8 +358,8 @@ juce::Image Artwork::background() const
     }
 
     // One housing for both meters, which sit edge to edge.
-    const auto gr = art (grMeterBounds);
-    const auto th = art (thMeterBounds);
+    const auto gr = art (EditorLayout::gainReductionMeter.bounds);
+    const auto th = art (EditorLayout::thresholdMeter.bounds);
     const auto housing = gr.getUnion (th).expanded (8.0f, 8.0f);
     insetWell (g, housing, 8.0f);
 
@@ -412,7 +421,7 @@ juce::Image Artwork::background() const
 
 juce::Image Artwork::about() const
 {
-    juce::Image image (juce::Image::ARGB, editorWidth * density, panelHeight * density, true);
+    juce::Image image (juce::Image::ARGB, panelWidth * density, panelHeight * density, true);
     juce::Graphics g (image);
     const auto area = image.getBounds().toFloat();
 
@@ -682,13 +691,15 @@ void Artwork::paintPowerFrame (juce::Graphics& g, juce::Rectangle<float> cell, b
 juce::Image Artwork::powerSwitch() const
 {
     // Two rows: on above, off below.
-    juce::Image image (juce::Image::ARGB, 176, 204, true);
+    constexpr auto& bounds = EditorLayout::powerSwitch.bounds;
+    constexpr int w = density * bounds.width, h = density * bounds.height;
+    juce::Image image (juce::Image::ARGB, w, h * toggleRows, true);
     juce::Graphics g (image);
 
-    for (int row = 0; row < 2; ++row)
+    for (int row = 0; row < toggleRows; ++row)
     {
         juce::Graphics::ScopedSaveState state (g);
-        const auto cell = juce::Rectangle<float> (0.0f, (float) (row * 102), 176.0f, 102.0f);
+        const auto cell = juce::Rectangle<float> (0.0f, (float) (row * h), (float) w, (float) h);
         g.reduceClipRegion (cell.toNearestInt());
         paintPowerFrame (g, cell, row == 0);
     }
@@ -766,15 +777,16 @@ juce::Image Artwork::toggleButton (ButtonIcon icon, int numColumns) const
 {
     // Two rows: off above, on below (these toggles are inverted); a second column, where
     // present, holds the same button with the alternate lamp colour.
-    juce::Image image (juce::Image::ARGB, 80 * numColumns, 162, true);
+    constexpr int w = toggleCellWidth, h = toggleCellHeight;
+    juce::Image image (juce::Image::ARGB, w * numColumns, h * toggleRows, true);
     juce::Graphics g (image);
 
     for (int column = 0; column < numColumns; ++column)
     {
-        for (int row = 0; row < 2; ++row)
+        for (int row = 0; row < toggleRows; ++row)
         {
             juce::Graphics::ScopedSaveState state (g);
-            const auto cell = juce::Rectangle<float> ((float) (column * 80), (float) (row * 81), 80.0f, 81.0f);
+            const auto cell = juce::Rectangle<float> ((float) (column * w), (float) (row * h), (float) w, (float) h);
             g.reduceClipRegion (cell.toNearestInt());
             paintButtonFrame (g, cell, icon, row == 1, column == 1);
         }
@@ -786,11 +798,12 @@ juce::Image Artwork::toggleButton (ButtonIcon icon, int numColumns) const
 juce::Image Artwork::gainReductionMeter() const
 {
     // Frame f lights the first f of eight segments: frame 0 is no reduction.
-    constexpr int w = 220, h = 58, segments = 8;
-    juce::Image image (juce::Image::ARGB, w, h * grFrames, true);
+    constexpr auto& meter = EditorLayout::gainReductionMeter;
+    constexpr int w = density * meter.bounds.width, h = density * meter.bounds.height, segments = meter.frames - 1;
+    juce::Image image (juce::Image::ARGB, w, h * meter.frames, true);
     juce::Graphics g (image);
 
-    for (int frame = 0; frame < grFrames; ++frame)
+    for (int frame = 0; frame < meter.frames; ++frame)
     {
         const auto top = (float) (frame * h);
         g.setColour (Colour (0xff08080a));
@@ -835,16 +848,17 @@ juce::Image Artwork::gainReductionMeter() const
 juce::Image Artwork::thresholdMeter() const
 {
     // Frame f: a lamp at f/10 of full brightness inside a ring lit f/10 of the way round.
-    constexpr int w = 54, h = 60;
-    juce::Image image (juce::Image::ARGB, w, h * thFrames, true);
+    constexpr auto& meter = EditorLayout::thresholdMeter;
+    constexpr int w = density * meter.bounds.width, h = density * meter.bounds.height;
+    juce::Image image (juce::Image::ARGB, w, h * meter.frames, true);
     juce::Graphics g (image);
 
-    for (int frame = 0; frame < thFrames; ++frame)
+    for (int frame = 0; frame < meter.frames; ++frame)
     {
         juce::Graphics::ScopedSaveState state (g);
         const auto cell = juce::Rectangle<float> (0.0f, (float) (frame * h), (float) w, (float) h);
         g.reduceClipRegion (cell.toNearestInt());
-        const auto level = (float) frame / (float) (thFrames - 1);
+        const auto level = (float) frame / (float) (meter.frames - 1);
         const auto c = cell.getCentre();
 
         g.setColour (Colour (0xff08080a));
@@ -890,22 +904,23 @@ juce::Image Artwork::thresholdMeter() const
 juce::Image Artwork::banner() const
 {
     // Up above, held down below; the bottom bar behind it is black.
-    juce::Image image (juce::Image::ARGB, 342, 108, true);
+    constexpr int w = density * bannerBox.width, h = density * bannerBox.height;
+    juce::Image image (juce::Image::ARGB, w, h * barButtonFrames, true);
     juce::Graphics g (image);
 
-    for (int frame = 0; frame < 2; ++frame)
+    for (int frame = 0; frame < barButtonFrames; ++frame)
     {
         const auto down = frame == 1;
-        const auto top = (float) (frame * 54);
+        const auto top = (float) (frame * h);
         g.setColour (juce::Colours::black);
-        g.fillRect (0.0f, top, 342.0f, 54.0f);
+        g.fillRect (0.0f, top, (float) w, (float) h);
 
         const auto shift = down ? 1.0f : 0.0f;
         paintMark (g, { 28.0f, top + 27.0f + shift }, 17.0f, down);
         g.setFont (labelFont (21.0f).withExtraKerningFactor (0.24f));
         g.setColour (down ? accent : Colour (0xffb8bdc4));
         g.drawText ("VANTREL AUDIO",
-                    juce::Rectangle<float> (56.0f, top + shift, 280.0f, 54.0f),
+                    juce::Rectangle<float> (56.0f, top + shift, 280.0f, (float) h),
                     juce::Justification::centredLeft,
                     false);
     }
@@ -915,15 +930,16 @@ juce::Image Artwork::banner() const
 
 juce::Image Artwork::settingsButton() const
 {
-    juce::Image image (juce::Image::ARGB, 46, 108, true);
+    constexpr int w = density * settingsBox.width, h = density * settingsBox.height;
+    juce::Image image (juce::Image::ARGB, w, h * barButtonFrames, true);
     juce::Graphics g (image);
 
-    for (int frame = 0; frame < 2; ++frame)
+    for (int frame = 0; frame < barButtonFrames; ++frame)
     {
         const auto down = frame == 1;
-        const auto top = (float) (frame * 54);
+        const auto top = (float) (frame * h);
         g.setColour (juce::Colours::black);
-        g.fillRect (0.0f, top, 46.0f, 54.0f);
+        g.fillRect (0.0f, top, (float) w, (float) h);
         g.setColour (down ? accent : Colour (0xffa4a9b0));
         g.fillPath (gearPath ({ 23.0f, top + 27.0f + (down ? 1.0f : 0.0f) }, 15.0f));
     }

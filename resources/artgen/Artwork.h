@@ -7,7 +7,7 @@ namespace VTA::Art
 {
 
 // Paints every picture the editor embeds. Each image is made at twice the editor's
-// pixel density and at exactly the size and frame layout the widgets expect.
+// pixel density and at exactly the size and frame layout the widgets expect (ArtLayout.h).
 class Artwork
 {
 public:
@@ -35,12 +35,6 @@ public:
     juce::Image thresholdMeter() const;
     juce::Image banner() const;
     juce::Image settingsButton() const;
-
-    // The frame counts of the strips, as the editor cuts them.
-    static constexpr int knobFrames = 101;
-    static constexpr int knobCell = 148;
-    static constexpr int grFrames = 9;
-    static constexpr int thFrames = 11;
 
 private:
     juce::Font labelFont (float height) const;

@@ -29,7 +29,7 @@ bool writePng (const juce::Image& image, const juce::File& file)
 
 // Draws cell (column, row) of a strip into the editor-sized picture at art-scale bounds.
 void placeCell (juce::Graphics& g, const juce::Image& strip, int rows, int columns, int row, int column,
-                juce::Rectangle<int> editorBounds)
+                const VTA::EditorLayout::Box& editorBounds)
 {
     const auto fw = strip.getWidth() / columns, fh = strip.getHeight() / rows;
     const auto r = VTA::Art::art (editorBounds).toNearestInt();
@@ -61,9 +61,9 @@ int main (int argc, char* argv[])
         const auto knobBipolar = artwork.knobStrip (Artwork::KnobScale::bipolar);
         const auto knobUnipolar = artwork.knobStrip (Artwork::KnobScale::unipolar);
         const auto power = artwork.powerSwitch();
-        const auto limit = artwork.toggleButton (Artwork::ButtonIcon::limit, 1);
-        const auto link = artwork.toggleButton (Artwork::ButtonIcon::link, 2);
-        const auto sidechain = artwork.toggleButton (Artwork::ButtonIcon::sidechain, 2);
+        const auto limit = artwork.toggleButton (Artwork::ButtonIcon::limit, limitButton.columns);
+        const auto link = artwork.toggleButton (Artwork::ButtonIcon::link, stereoLinkButton.columns);
+        const auto sidechain = artwork.toggleButton (Artwork::ButtonIcon::sidechain, sidechainButton.columns);
         const auto gr = artwork.gainReductionMeter();
         const auto th = artwork.thresholdMeter();
         const auto banner = artwork.banner();
@@ -88,37 +88,37 @@ int main (int argc, char* argv[])
         ContactSheet sheet;
         sheet.add ({ "Background", background, 1, 1, 1.0f });
         sheet.add ({ "About", about, 1, 1, 1.0f });
-        sheet.add ({ "KnobGain", knobBipolar, Artwork::knobFrames, 1, 0.5f });
-        sheet.add ({ "KnobRatio / KnobAttack / KnobRelease / KnobOutput", knobUnipolar, Artwork::knobFrames, 1, 0.5f });
+        sheet.add ({ "KnobGain", knobBipolar, knobFrames, 1, 0.5f });
+        sheet.add ({ "KnobRatio / KnobAttack / KnobRelease / KnobOutput", knobUnipolar, knobFrames, 1, 0.5f });
         sheet.add ({ "PowerSwitch (row 0 on, row 1 off)", power, 2, 1, 1.0f });
-        sheet.add ({ "ButtonLimit (inverted: row 0 off, row 1 on)", limit, 2, 1, 1.0f });
-        sheet.add ({ "ButtonLink (inverted, column 0 shown)", link, 2, 2, 1.0f });
-        sheet.add ({ "ButtonSC (inverted, column 0 shown)", sidechain, 2, 2, 1.0f });
-        sheet.add ({ "GRMeter (frame = lit segments)", gr, Artwork::grFrames, 1, 1.0f });
-        sheet.add ({ "ThreshMeter", th, Artwork::thFrames, 1, 1.0f });
-        sheet.add ({ "banner (up, down)", banner, 2, 1, 1.0f });
-        sheet.add ({ "settings (up, down)", settings, 2, 1, 1.0f });
+        sheet.add ({ "ButtonLimit (inverted: row 0 off, row 1 on)", limit, 2, limitButton.columns, 1.0f });
+        sheet.add ({ "ButtonLink (inverted, column 0 shown)", link, 2, stereoLinkButton.columns, 1.0f });
+        sheet.add ({ "ButtonSC (inverted, column 0 shown)", sidechain, 2, sidechainButton.columns, 1.0f });
+        sheet.add ({ "GRMeter (frame = lit segments)", gr, gainReductionMeter.frames, 1, 1.0f });
+        sheet.add ({ "ThreshMeter", th, thresholdMeter.frames, 1, 1.0f });
+        sheet.add ({ "banner (up, down)", banner, barButtonFrames, 1, 1.0f });
+        sheet.add ({ "settings (up, down)", settings, barButtonFrames, 1, 1.0f });
         check (writePng (sheet.render(), preview.getChildFile ("ContactSheet.png")));
 
         // The editor as it first opens with the factory defaults, bottom bar included.
-        juce::Image editor (juce::Image::ARGB, editorWidth * density, (panelHeight + bottomBarHeight) * density, true);
+        juce::Image editor (juce::Image::ARGB, panelWidth * density, editorHeight * density, true);
         {
             juce::Graphics g (editor);
             g.fillAll (juce::Colours::black);
             g.drawImageAt (background, 0, 0);
-            placeCell (g, power, 2, 1, 0, 0, powerBounds);
-            placeCell (g, limit, 2, 1, 1, 0, limitBounds);
-            placeCell (g, link, 2, 2, 1, 0, linkBounds);
-            placeCell (g, sidechain, 2, 2, 0, 0, extScBounds);
-            placeCell (g, knobBipolar, Artwork::knobFrames, 1, 50, 0, gainBounds);
-            placeCell (g, knobUnipolar, Artwork::knobFrames, 1, 0, 0, ratioBounds);
-            placeCell (g, knobUnipolar, Artwork::knobFrames, 1, 50, 0, attackBounds);
-            placeCell (g, knobUnipolar, Artwork::knobFrames, 1, 50, 0, releaseBounds);
-            placeCell (g, knobUnipolar, Artwork::knobFrames, 1, 61, 0, outputBounds);
-            placeCell (g, gr, Artwork::grFrames, 1, 3, 0, grMeterBounds);
-            placeCell (g, th, Artwork::thFrames, 1, 6, 0, thMeterBounds);
-            placeCell (g, banner, 2, 1, 0, 0, { 2, 121, 171, 27 });
-            placeCell (g, settings, 2, 1, 0, 0, { 994, 120, 23, 27 });
+            placeCell (g, power, 2, 1, 0, 0, powerSwitch.bounds);
+            placeCell (g, limit, 2, limitButton.columns, 1, 0, limitButton.bounds);
+            placeCell (g, link, 2, stereoLinkButton.columns, 1, 0, stereoLinkButton.bounds);
+            placeCell (g, sidechain, 2, sidechainButton.columns, 0, 0, sidechainButton.bounds);
+            placeCell (g, knobBipolar, knobFrames, 1, 50, 0, gainKnob);
+            placeCell (g, knobUnipolar, knobFrames, 1, 0, 0, ratioKnob);
+            placeCell (g, knobUnipolar, knobFrames, 1, 50, 0, attackKnob);
+            placeCell (g, knobUnipolar, knobFrames, 1, 50, 0, releaseKnob);
+            placeCell (g, knobUnipolar, knobFrames, 1, 61, 0, outputKnob);
+            placeCell (g, gr, gainReductionMeter.frames, 1, 3, 0, gainReductionMeter.bounds);
+            placeCell (g, th, thresholdMeter.frames, 1, 6, 0, thresholdMeter.bounds);
+            placeCell (g, banner, barButtonFrames, 1, 0, 0, bannerBounds (editorHeight));
+            placeCell (g, settings, barButtonFrames, 1, 0, 0, settingsBounds (panelWidth, editorHeight));
         }
         check (writePng (editor, preview.getChildFile ("EditorPreview.png")));
 

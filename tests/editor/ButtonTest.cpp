@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 #include "WidgetTestSupport.h"
 
+#include "editor/LayoutBounds.h"
 #include "editor/widgets/ImageButton.h"
 #include "editor/widgets/Toggle.h"
 #include "editor/widgets/TransparentButton.h"
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST (Toggle, ColumnsOfTheStrip)
 {
-    VTA::Toggle toggle ("ButtonLink_png", { 194, 30, 40, 40 });
+    VTA::Toggle toggle ("ButtonLink_png", VTA::boundsOf (VTA::EditorLayout::stereoLinkButton.bounds));
     EXPECT_EQ (toggle.getBounds(), juce::Rectangle<int> (194, 30, 40, 40));
     EXPECT_EQ (toggle.getButtonText(), "");
     EXPECT_TRUE (toggle.getClickingTogglesState());

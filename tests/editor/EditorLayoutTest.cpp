@@ -5,6 +5,8 @@
 #include "editor/widgets/ImageMeter.h"
 #include "editor/widgets/Toggle.h"
 
+#include <ProductResources.h>
+
 #include <cmath>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace
 {
 
 using namespace VTA::Test;
+namespace Layout = VTA::EditorLayout;
 
 struct Placement
 {
@@ -156,8 +159,9 @@ TEST_F (EditorTest, BindsTheBottomBarImages)
     EXPECT_EQ (e.settingsButton.frameWidth, 46);
     EXPECT_EQ (e.settingsButton.frameHeight, 54);
     EXPECT_EQ (e.aboutButton.getName(), "TransparentButton");
-    EXPECT_EQ (e.background.getImage().getWidth(), 2080);
-    EXPECT_EQ (e.background.getImage().getHeight(), 238);
+    const auto picture =
+        juce::ImageCache::getFromMemory (ProductResources::Background_png, ProductResources::Background_pngSize);
+    EXPECT_TRUE (e.background.getImage() == picture) << "the background picture itself, at its own size";
 }
 
 TEST_F (EditorTest, MapsControlsToHostParameterIndices)
@@ -202,11 +206,11 @@ TEST_F (EditorTest, MeterTimerStartsWithTheFirstMeter)
     VTA::BaseEditor base (*processor);
     EXPECT_FALSE (base.isTimerRunning());
 
-    base.addMeter (new VTA::ImageMeter ("GRMeter_png", 9, { 0, 0, 110, 29 }), 0);
+    base.addMeter (new VTA::ImageMeter ("GRMeter_png", Layout::gainReductionMeter.frames, { 0, 0, 110, 29 }), 0);
     EXPECT_TRUE (base.isTimerRunning());
     EXPECT_EQ (base.getTimerInterval(), 41);
 
-    base.addMeter (new VTA::ImageMeter ("ThreshMeter_png", 11, { 0, 0, 27, 30 }), 1);
+    base.addMeter (new VTA::ImageMeter ("ThreshMeter_png", Layout::thresholdMeter.frames, { 0, 0, 27, 30 }), 1);
     EXPECT_EQ (base.getTimerInterval(), 41);
     EXPECT_EQ (base.meters.size(), 2);
 }
@@ -289,7 +293,7 @@ TEST_F (EditorTest, DeletesEveryRegisteredWidgetWithIt)
 TEST_F (EditorTest, AnInputSlotWithoutAParameterLeavesTheControlUnbound)
 {
     VTA::BaseEditor base (*processor);
-    auto* knob = new VTA::Knob ("KnobGain_png", 101, { 0, 0, 74, 74 }, false);
+    auto* knob = new VTA::Knob ("KnobGain_png", Layout::knobFrames, { 0, 0, 74, 74 }, false);
     base.addKnob (knob, 40);
 
     EXPECT_EQ (base.knobs.size(), 1);
@@ -321,11 +325,11 @@ TEST_F (EditorTest, NullWidgetsAreIgnored)
 TEST_F (EditorTest, AMeterRegisteredAgainUnderItsIdReplacesTheFirst)
 {
     VTA::BaseEditor base (*processor);
-    auto* first = new VTA::ImageMeter ("GRMeter_png", 9, { 0, 0, 110, 29 });
+    auto* first = new VTA::ImageMeter ("GRMeter_png", Layout::gainReductionMeter.frames, { 0, 0, 110, 29 });
     juce::Component::SafePointer<juce::Component> firstAlive (first);
     base.addMeter (first, 0);
 
-    auto* second = new VTA::ImageMeter ("GRMeter_png", 9, { 0, 0, 110, 29 });
+    auto* second = new VTA::ImageMeter ("GRMeter_png", Layout::gainReductionMeter.frames, { 0, 0, 110, 29 });
     base.addMeter (second, 0);
 
     EXPECT_EQ (firstAlive.getComponent(), nullptr) << "the editor owned the first one";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WidgetTestSupport.h"
 
+#include "editor/LayoutBounds.h"
 #include "editor/widgets/FilmStrip.h"
 #include "editor/widgets/Knob.h"
 
@@ -16,7 +17,7 @@ namespace
 using VTA::Knob;
 using namespace VTA::Test;
 
-constexpr int productFrames = 101;
+constexpr int productFrames = VTA::EditorLayout::knobFrames;
 constexpr int cell = 148; // one frame of the product's knob strips
 
 struct FrameCase
@@ -69,7 +70,7 @@ TEST (Knob, ProductSizeShowsTheExpectedFrame)
 {
     for (auto [value, expected] : { std::pair { 0.0, 0 }, { 0.5, 50 }, { 0.999, 99 }, { 1.0, 100 } })
     {
-        Knob knob ("KnobGain_png", productFrames, { 242, 33, 74, 74 }, false);
+        Knob knob ("KnobGain_png", productFrames, VTA::boundsOf (VTA::EditorLayout::gainKnob), false);
         knob.setRange (0.0, 1.0);
         knob.setValue (value, juce::dontSendNotification);
         const auto image = render (knob);
@@ -94,7 +95,7 @@ TEST (Knob, ProductSizeShowsTheExpectedFrame)
 
 TEST (Knob, TakesItsGeometryFromTheStrip)
 {
-    Knob knob ("KnobGain_png", productFrames, { 242, 33, 74, 74 }, false);
+    Knob knob ("KnobGain_png", productFrames, VTA::boundsOf (VTA::EditorLayout::gainKnob), false);
     EXPECT_EQ (knob.getBounds(), juce::Rectangle<int> (242, 33, 74, 74));
     EXPECT_EQ (knob.initialBounds, knob.getBounds());
     EXPECT_EQ (knob.frameWidth, 148);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WidgetTestSupport.h"
 
+#include "editor/LayoutBounds.h"
 #include "editor/widgets/ImageMeter.h"
 #include "editor/widgets/NearlyEqual.h"
 
@@ -23,8 +24,10 @@ struct StripShape
     int frames, width, height; // one frame, in the strip's pixels
 };
 
-const StripShape grMeter { "GRMeter_png", 9, 220, 58 };
-const StripShape thMeter { "ThreshMeter_png", 11, 54, 60 };
+namespace Layout = VTA::EditorLayout;
+
+const StripShape grMeter { "GRMeter_png", Layout::gainReductionMeter.frames, 220, 58 };
+const StripShape thMeter { "ThreshMeter_png", Layout::thresholdMeter.frames, 54, 60 };
 
 struct FrameCase
 {
@@ -76,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P (Meter, MeterFrame,
 
 TEST (Meter, ConstructionTakesTheStripAndBounds)
 {
-    ImageMeter meter ("GRMeter_png", 9, { 770, 52, 110, 29 });
+    ImageMeter meter ("GRMeter_png", grMeter.frames, VTA::boundsOf (Layout::gainReductionMeter.bounds));
     EXPECT_EQ (meter.getBounds(), juce::Rectangle<int> (770, 52, 110, 29));
     EXPECT_EQ (meter.frameWidth, 220);
     EXPECT_EQ (meter.frameHeight, 58);
@@ -123,7 +126,7 @@ TEST (Meter, SetValueRepaintsOnlyOnChange)
 
     for (const auto& c : cases)
     {
-        ImageMeter meter ("GRMeter_png", 9, { 0, 0, 110, 29 });
+        ImageMeter meter ("GRMeter_png", grMeter.frames, { 0, 0, 110, 29 });
         auto& probe = RepaintProbe::attachTo (meter);
 
         for (size_t i = 0; i < c.values.size(); ++i)
@@ -142,7 +145,7 @@ TEST (Meter, SetValueRepaintsOnlyOnChange)
 TEST (Meter, LabelFollowsTheValue)
 {
     juce::Label label;
-    ImageMeter meter ("ThreshMeter_png", 11, { 0, 0, 27, 30 });
+    ImageMeter meter ("ThreshMeter_png", thMeter.frames, { 0, 0, 27, 30 });
     meter.label = &label;
 
     meter.setValue (0.25);
@@ -163,7 +166,7 @@ TEST (Meter, OnlyANewFrameReachesTheWindow)
 {
     juce::Component window;
     window.setBounds (0, 0, 300, 100);
-    ImageMeter meter ("GRMeter_png", 9, { 10, 10, 110, 29 });
+    ImageMeter meter ("GRMeter_png", grMeter.frames, { 10, 10, 110, 29 });
     window.addAndMakeVisible (meter);
     auto& screen = RepaintProbe::attachTo (window);
 

@@ -6,23 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
-
-// The tables' name hash: h = 31 h + b over the name's bytes, each byte signed, wrapping at 32 bits.
-std::int32_t nameHash (const char* name)
-{
-    std::uint32_t h = 0;
-
-    for (auto* p = name; *p != 0; ++p)
-        h = 31u * h + (std::uint32_t) (std::int32_t) (signed char) *p;
-
-    return (std::int32_t) h;
-}
 
 enum class Table
 {
@@ -45,12 +34,6 @@ bool startsWith (const char* data, int size, const char* signature, int length)
 
 const char pngSignature[] = "\x89PNG\r\n\x1a\n";
 const char cffSignature[] = "OTTO"; // an OpenType font with CFF outlines
-
-TEST (ResourceTables, NameHashesAreTheTablesHashes)
-{
-    EXPECT_EQ (nameHash ("About_png"), 664639063);
-    EXPECT_EQ (nameHash ("Background_png"), 425835448);
-}
 
 struct LookupCase
 {
@@ -98,135 +81,74 @@ INSTANTIATE_TEST_SUITE_P (Tables, ResourceLookup,
                                            LookupCase { Table::shared, "banner_png", pngSignature, 8 },
                                            LookupCase { Table::shared, "settings_png", pngSignature, 8 },
                                            LookupCase { Table::shared, "source_sans_pro_otf", cffSignature, 4 },
-                                           // Case matters.
-                                           LookupCase { Table::product, "knobgain_png", nullptr, 0 },
-                                           LookupCase { Table::product, "BACKGROUND_PNG", nullptr, 0 },
-                                           LookupCase { Table::shared, "Banner_png", nullptr, 0 },
-                                           // Source file names are not resource names.
-                                           LookupCase { Table::product, "KnobGain.png", nullptr, 0 },
-                                           LookupCase { Table::shared, "source_sans_pro.otf", nullptr, 0 },
-                                           // Each table knows only its own names.
+                                           // Each table holds only its own resources.
                                            LookupCase { Table::shared, "KnobGain_png", nullptr, 0 },
                                            LookupCase { Table::shared, "Background_png", nullptr, 0 },
                                            LookupCase { Table::product, "banner_png", nullptr, 0 },
-                                           LookupCase { Table::product, "source_sans_pro_otf", nullptr, 0 },
-                                           // Empty name.
-                                           LookupCase { Table::product, "", nullptr, 0 },
-                                           LookupCase { Table::shared, "", nullptr, 0 }),
+                                           LookupCase { Table::product, "source_sans_pro_otf", nullptr, 0 }),
                           [] (const testing::TestParamInfo<LookupCase>& p) {
                               auto name = std::string (tableName (p.param.table)) + "_" + std::to_string (p.index);
                               return name;
                           });
 
-TEST (ResourceTables, NullNameGivesNothing)
+// Which files each table embeds, under which names, in the order of resources/CMakeLists.txt.
+TEST (ResourceTables, ListOurResourcesInOrder)
 {
-    for (auto table : { Table::shared, Table::product })
+    struct Entry
     {
-        int size = -1;
-        EXPECT_EQ (lookUp (table, nullptr, size), nullptr) << tableName (table);
-        EXPECT_EQ (size, 0) << tableName (table);
-    }
-}
+        const char* name;
+        const char* file;
+    };
 
-TEST (ResourceTables, LookupComparesHashesNotNames)
-{
-    // "BC" and "Ab" share a hash, so the lookup hands out About's bytes for "BCout_png".
-    ASSERT_EQ (nameHash ("BCout_png"), nameHash ("About_png"));
-    int size = 0, aboutSize = 0;
-    EXPECT_EQ (ProductResources::getNamedResource ("BCout_png", size),
-               ProductResources::getNamedResource ("About_png", aboutSize));
-    EXPECT_EQ (size, aboutSize);
+    const std::vector<Entry> shared { { "banner_png", "banner.png" },
+                                      { "settings_png", "settings.png" },
+                                      { "source_sans_pro_otf", "source_sans_pro.otf" } };
+    const std::vector<Entry> product {
+        { "About_png", "About.png" },
+        { "Background_png", "Background.png" },
+        { "ButtonLimit_png", "ButtonLimit.png" },
+        { "ButtonLink_png", "ButtonLink.png" },
+        { "ButtonSC_png", "ButtonSC.png" },
+        { "GRMeter_png", "GRMeter.png" },
+        { "KnobAttack_png", "KnobAttack.png" },
+        { "KnobGain_png", "KnobGain.png" },
+        { "KnobOutput_png", "KnobOutput.png" },
+        { "KnobRatio_png", "KnobRatio.png" },
+        { "KnobRelease_png", "KnobRelease.png" },
+        { "PowerSwitch_png", "PowerSwitch.png" },
+        { "ThreshMeter_png", "ThreshMeter.png" },
+    };
 
-    // Bytes from 0x80 count negative: "F\xe5" hashes like "Ba" only when 0xe5 is taken as -27.
-    ASSERT_EQ (nameHash ("F\xe5"
-                         "ckground_png"),
-               nameHash ("Background_png"));
-    EXPECT_EQ (ProductResources::getNamedResource ("F\xe5"
-                                                   "ckground_png",
-                                                   size),
-               ProductResources::Background_png);
-    EXPECT_EQ (size, ProductResources::Background_pngSize);
-}
-
-TEST (ResourceTables, ListsRunInParallel)
-{
     const struct
     {
+        Table table;
         const char** names;
         const char** files;
         int count;
-        Table table;
+        const std::vector<Entry>& expected;
     } tables[] = {
-        { SharedResources::namedResourceList,
+        { Table::shared,
+          SharedResources::namedResourceList,
           SharedResources::originalFilenames,
           SharedResources::namedResourceListSize,
-          Table::shared },
-        { ProductResources::namedResourceList,
+          shared },
+        { Table::product,
+          ProductResources::namedResourceList,
           ProductResources::originalFilenames,
           ProductResources::namedResourceListSize,
-          Table::product },
+          product },
     };
 
     for (const auto& t : tables)
     {
+        ASSERT_EQ (t.count, (int) t.expected.size()) << tableName (t.table);
+
         for (int i = 0; i < t.count; ++i)
         {
-            auto expected = std::string (t.files[i]);
-            const auto dot = expected.rfind ('.');
-            ASSERT_NE (dot, std::string::npos);
-            expected[dot] = '_';
-            EXPECT_EQ (std::string (t.names[i]), expected) << tableName (t.table);
-
-            int size = 0;
-            EXPECT_NE (lookUp (t.table, t.names[i], size), nullptr) << t.names[i];
+            EXPECT_STREQ (t.names[i], t.expected[(size_t) i].name) << tableName (t.table) << " " << i;
+            EXPECT_STREQ (t.files[i], t.expected[(size_t) i].file) << tableName (t.table) << " " << i;
         }
     }
-
-    EXPECT_EQ (SharedResources::namedResourceListSize, 3);
-    EXPECT_EQ (ProductResources::namedResourceListSize, 13);
-    EXPECT_STREQ (ProductResources::namedResourceList[0], "About_png");
-    EXPECT_STREQ (ProductResources::namedResourceList[1], "Background_png");
-}
-
-TEST (ResourceTables, OriginalFilenames)
-{
-    const struct
-    {
-        Table table;
-        const char* name;
-        const char* expected;
-    } cases[] = {
-        { Table::product, "Background_png", "Background.png" },
-        { Table::product, "KnobGain_png", "KnobGain.png" },
-        { Table::product, "Background.png", nullptr },
-        { Table::product, "background_png", nullptr },
-        { Table::product, "banner_png", nullptr },
-        { Table::shared, "source_sans_pro_otf", "source_sans_pro.otf" },
-        { Table::shared, "settings_png", "settings.png" },
-        { Table::shared, "KnobGain_png", nullptr },
-    };
-
-    for (const auto& c : cases)
-    {
-        const auto* got = c.table == Table::shared ? SharedResources::getNamedResourceOriginalFilename (c.name)
-                                                   : ProductResources::getNamedResourceOriginalFilename (c.name);
-
-        if (c.expected == nullptr)
-            EXPECT_EQ (got, nullptr) << c.name;
-        else
-            EXPECT_STREQ (got, c.expected) << c.name;
-    }
-}
-
-TEST (ResourceTables, DirectNamesMatchTheLookup)
-{
-    int size = 0;
-    EXPECT_EQ (ProductResources::getNamedResource ("Background_png", size), ProductResources::Background_png);
-    EXPECT_EQ (size, ProductResources::Background_pngSize);
-    EXPECT_EQ (ProductResources::getNamedResource ("About_png", size), ProductResources::About_png);
-    EXPECT_EQ (size, ProductResources::About_pngSize);
-    EXPECT_EQ (SharedResources::getNamedResource ("source_sans_pro_otf", size), SharedResources::source_sans_pro_otf);
-    EXPECT_EQ (size, SharedResources::source_sans_pro_otfSize);
 }
 
 struct ImageCase

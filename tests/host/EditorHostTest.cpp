@@ -2,6 +2,7 @@
 // The editor through the built module, as a Linux host drives it: the size query, opening it in
 // an X11 window of the host's, idle calls and closing, while another thread processes audio.
 #include "ControlThread.h"
+#include "EditorHostCases.h"
 #include "EditorHostSupport.h"
 
 #include <X11/Xatom.h>
@@ -335,14 +336,7 @@ class EditorSizeTest : public EditorHostTest,
 {};
 }
 
-TEST_F (EditorHostTest, ReportsTheEditorSize)
-{
-    ERect* rect = nullptr;
-    ASSERT_NE (host->dispatch (op::editGetRect, 0, 0, &rect), 0);
-    ASSERT_NE (rect, nullptr);
-    EXPECT_EQ (rect->right - rect->left, editorWidth);
-    EXPECT_EQ (rect->bottom - rect->top, editorHeight);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P (X11, EditorHostCases, ::testing::Types<EditorHostTest>);
 
 TEST_F (EditorHostTest, OpensAndClosesTwentyTimesWhileAudioRuns)
 {

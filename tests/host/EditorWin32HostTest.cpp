@@ -2,6 +2,7 @@
 // The editor through the built DLL, as a Windows host drives it: the size query, opening it as
 // a child of a window of the host's, dispatching the host's messages and closing, while another
 // thread processes audio. Under Wine it needs a display (test.sh runs it under xvfb-run).
+#include "EditorHostCases.h"
 #include "EditorHostSupport.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -223,14 +224,7 @@ class EditorWin32ResizeTest : public EditorWin32SizeTest
 {};
 }
 
-TEST_F (EditorWin32HostTest, ReportsTheEditorSize)
-{
-    ERect* rect = nullptr;
-    ASSERT_NE (host->dispatch (op::editGetRect, 0, 0, &rect), 0);
-    ASSERT_NE (rect, nullptr);
-    EXPECT_EQ (rect->right - rect->left, editorWidth);
-    EXPECT_EQ (rect->bottom - rect->top, editorHeight);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P (Win32, EditorHostCases, ::testing::Types<EditorWin32HostTest>);
 
 TEST_F (EditorWin32HostTest, OpensAsAChildOfTheHostsWindowAndClosesCleanly)
 {
