@@ -156,16 +156,17 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
         if (sideChainHeard)
             selectDetectorInput (n, numUpsampled, count);
 
-        // Fixed channel counts let the compiler keep the recurrences' states in registers. One
-        // or two channels take the output curve inside the detector's loop.
+        // Fixed channel counts let the compiler keep the recurrences' states in registers.
         if (n == 2)
         {
             detectAndGainAt<2> (n, sideChainHeard, count);
+            shapeRun (n, count);
             downsampleAndMix<2> (n, outputs, start, count);
         }
         else if (n == 1)
         {
             detectAndGainAt<1> (n, sideChainHeard, count);
+            shapeRun (n, count);
             downsampleAndMix<1> (n, outputs, start, count);
         }
         else
@@ -459,9 +460,6 @@ void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[m
                                              lowPassB0,
                                              lowPassB1,
                                              lowPassA1,
-                                             curveCoefficients,
-                                             curveInputMin,
-                                             curveInputMax,
                                              1.0 / n,
                                              smoothingCoeff,
                                              targets };
@@ -493,9 +491,9 @@ void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[m
 
 void KQ3TarnixDsp::shapeRun (int n, int count) noexcept
 {
-    // Clamp and output curve of more than two channels: outside the feedback loop, so a pass
-    // of its own (inside it, the loop's calls would hold up these independent steps). One or
-    // two channels take it inside their vector loop, whose kernels leave the room.
+    // Clamp and output curve: outside the feedback loop, so a pass of its own. Inside it, even
+    // the vector loop of one or two channels, these independent steps take throughput that
+    // the loop's own steps turn out to need, and the loop runs slower.
     for (int c = 0; c < n; ++c)
         for (int p = 0; p < oversampling; ++p)
             SimdKernels::outputCurve (simdPath,
