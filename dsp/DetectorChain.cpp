@@ -46,8 +46,6 @@ namespace DetectorChain
                                                                            s.attackCoeff,
                                                                            s.attackCouplingCoeff,
                                                                            s.stateFloor);
-            const Vec2 curveLower = both (s.curveLower), curveUpper = both (s.curveUpper);
-            const double* const c = s.curve;
             const int last = channels - 1;
             ChainStep::State chain { Vec2 { state.release[0], state.release[last] },
                                      Vec2 { state.control[0], state.control[last] },
@@ -92,18 +90,9 @@ namespace DetectorChain
                     const Vec2 o = ((g * a - a) * limitK + a) * outputK;
                     const Vec2 y = s.lowPassB0 * o + lowPass;
                     lowPass = s.lowPassB1 * o - s.lowPassA1 * y;
-
-                    // The clamped output curve: no part of the loop waits for it, so it takes
-                    // what the chain leaves of the processor's throughput.
-                    const Vec2 in = y > curveUpper ? curveUpper : (y < curveLower ? curveLower : y);
-                    const Vec2 in2 = in * in;
-                    const Vec2 in3 = in2 * in;
-                    const Vec2 in4 = in3 * in;
-                    const Vec2 in5 = in4 * in;
-                    const Vec2 shaped = c[0] + c[1] * in + c[2] * in2 + c[3] * in3 + c[4] * in4 + c[5] * in5;
-                    io.wet[0][p][k] = shaped[0];
+                    io.wet[0][p][k] = y[0];
                     if (channels == 2)
-                        io.wet[1][p][k] = shaped[1];
+                        io.wet[1][p][k] = y[1];
                 }
             }
 

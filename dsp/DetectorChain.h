@@ -7,9 +7,9 @@ namespace VTA
 {
 
 // The feedback loop of one or two main channels over a run of host samples: smoothing,
-// detector, gain cell, low-pass and output curve, the channels side by side in the lanes of
-// one vector, with the step of ChainStep.h (the engine's equations, grouped so that little
-// waits for the previous gain) and the exp and softplus of ChainKernels.h.
+// detector, gain cell and low-pass, the channels side by side in the lanes of one vector,
+// with the step of ChainStep.h (the engine's equations, grouped so that little waits for the
+// previous gain) and the exp and softplus of ChainKernels.h.
 namespace DetectorChain
 {
     constexpr int maxChannels = 2;
@@ -21,8 +21,6 @@ namespace DetectorChain
         double releaseCoeff, releaseCouplingCoeff, attackCoeff, attackCouplingCoeff, controlScale, gainScale,
             stateFloor;
         double lowPassB0, lowPassB1, lowPassA1;
-        const double* curve; // the output curve's coefficients, applied to the low-passed value
-        double curveLower, curveUpper; // its input range
         double invN; // 1 / number of channels
         double smoothingCoeff;
         const double* targets; // of the smoothed values, indexed as KQ3TarnixDsp::Smoothed
@@ -38,7 +36,7 @@ namespace DetectorChain
     {
         const double* selected[maxChannels][maxPhases]; // the detector's input
         const double* main[maxChannels][maxPhases]; // the up-sampled main input
-        double* wet[maxChannels][maxPhases]; // out: the shaped, low-passed gain cell output
+        double* wet[maxChannels][maxPhases]; // out: the low-passed gain cell output
         double* power; // out: the smoothed Power per host sample
     };
 

@@ -21,7 +21,7 @@
 //   DC blocker       downsampleAndMix       e = b0 z + state;  state = b1 z - a1 e
 //   Power crossfade  downsampleAndMix       out = (e - dry) power + dry
 //
-// One or two main channels take smoothing to output curve in DetectorChain, side by side in
+// One or two main channels take smoothing to low-pass in DetectorChain, side by side in
 // vector lanes, with the same equations.
 
 #include "dsp/KQ3TarnixDsp.h"
@@ -168,16 +168,17 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
         if (sideChainHeard)
             selectDetectorInput (n, numUpsampled, count);
 
-        // Fixed channel counts let the compiler keep the recurrences' states in registers. One
-        // or two channels take the output curve inside the detector's loop.
+        // Fixed channel counts let the compiler keep the recurrences' states in registers.
         if (n == 2)
         {
             detectAndGainAtOversampling<2> (n, sideChainHeard, count);
+            applyOutputCurve (n, count);
             downsampleAndMix<2> (n, outputs, start, count);
         }
         else if (n == 1)
         {
             detectAndGainAtOversampling<1> (n, sideChainHeard, count);
+            applyOutputCurve (n, count);
             downsampleAndMix<1> (n, outputs, start, count);
         }
         else
@@ -461,29 +462,12 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
 void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[maxPhases], double* values, bool settled,
                                 double* release, double* control, double* gainCell, double* lowPass, int count) noexcept
 {
-    const DetectorChain::Settings settings { rectifierSlope,
-                                             detectorGain,
-                                             biasScale,
-                                             detectorBias,
-                                             detectorCurrentScale,
-                                             kneeSharpness,
-                                             kneeOffset,
-                                             releaseCoeff,
-                                             releaseCouplingCoeff,
-                                             attackCoeff,
-                                             attackCouplingCoeff,
-                                             controlScale,
-                                             gainExponentScale,
-                                             stateFloor,
-                                             lowPassB0,
-                                             lowPassB1,
-                                             lowPassA1,
-                                             curveCoefficients,
-                                             curveInputMin,
-                                             curveInputMax,
-                                             1.0 / n,
-                                             smoothingCoeff,
-                                             targets };
+    const DetectorChain::Settings settings {
+        rectifierSlope,      detectorGain, biasScale,         detectorBias,         detectorCurrentScale,
+        kneeSharpness,       kneeOffset,   releaseCoeff,      releaseCouplingCoeff, attackCoeff,
+        attackCouplingCoeff, controlScale, gainExponentScale, stateFloor,           lowPassB0,
+        lowPassB1,           lowPassA1,    1.0 / n,           smoothingCoeff,       targets
+    };
     DetectorChain::State state {};
     DetectorChain::Signals signals {};
     for (int c = 0; c < n; ++c)
@@ -512,9 +496,9 @@ void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[m
 
 void KQ3TarnixDsp::applyOutputCurve (int n, int count) noexcept
 {
-    // Output curve, clamped, of more than two channels: outside the feedback loop, so a pass
-    // of its own (inside it, the loop's calls would hold up these independent steps). One or
-    // two channels take it inside their vector loop, whose kernels leave the room.
+    // Clamp and output curve: outside the feedback loop, so a pass of its own. Inside it, even
+    // the vector loop of one or two channels, these independent steps take throughput that
+    // the loop's own steps turn out to need, and the loop runs slower.
     for (int c = 0; c < n; ++c)
         for (int p = 0; p < oversampling; ++p)
             SimdKernels::outputCurve (simdPath,
