@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/BaseEditor.h"
 
-#include "editor/Links.h"
+#include "editor/WebLinks.h"
 #include "processor/BaseProcessor.h"
 
 #include <ProductResources.h>

@@ -2,7 +2,7 @@
 #include "editor/Menu.h"
 
 #include "editor/BaseEditor.h"
-#include "editor/Links.h"
+#include "editor/WebLinks.h"
 #include "editor/PluginInfo.h"
 #include "editor/PresetExport.h"
 

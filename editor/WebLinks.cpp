@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/Links.h"
+#include "editor/WebLinks.h"
 
 #include "editor/AddressEncoding.h"
-#include "editor/LinksLinux.h"
+#include "editor/WebLinksLinux.h"
 #include "editor/ProductInfo.h"
 
 namespace VTA::Links

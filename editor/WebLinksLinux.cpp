@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/LinksLinux.h"
+#include "editor/WebLinksLinux.h"
 
 #if JUCE_LINUX || JUCE_BSD
 
