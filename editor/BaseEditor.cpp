@@ -191,7 +191,7 @@ int BaseEditor::getControlParameterIndex (juce::Component& control)
 
 void BaseEditor::settingsButtonClicked() { menu.show(); }
 
-void BaseEditor::bannerClicked() { Links::openHomePage (this); }
+void BaseEditor::bannerClicked() { WebLinks::openHomePage (this); }
 
 void BaseEditor::aboutButtonClicked() { about.toFront (true); }
 

@@ -110,9 +110,9 @@ void Menu::menuItemChosen (int id)
 
         case aboutId: editor->about.toFront (true); break;
 
-        case checkForUpdatesId: Links::openAccountPage (editor); break;
+        case checkForUpdatesId: WebLinks::openAccountPage (editor); break;
 
-        case openManualId: Links::openManual (editor); break;
+        case openManualId: WebLinks::openManual (editor); break;
 
         case infoId: showPluginInfo (*editor, editor->baseProcessor); break;
 

@@ -5,7 +5,7 @@
 #include "editor/WebLinksLinux.h"
 #include "editor/ProductInfo.h"
 
-namespace VTA::Links
+namespace VTA::WebLinks
 {
 
 namespace
@@ -133,4 +133,4 @@ void showAddress (juce::Component* owner, const juce::String& address)
     box.release(); // deleted when dismissed
 }
 
-} // namespace VTA::Links
+} // namespace VTA::WebLinks
