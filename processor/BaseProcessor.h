@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace VTA
 {
@@ -95,7 +96,7 @@ public:
     int numPrograms = 0;
     int currentProgram = 0;
     std::atomic<int> programInForce { -1 }; // the program last applied or restored; -1 none
-    BaseDsp* dspEngine = nullptr;
+    std::unique_ptr<BaseDsp> dspEngine;
     juce::AudioProcessorValueTreeState apvts;
     juce::String inputParamIds[maxSlots];
     std::atomic<double> preparedSampleRate { 0.0 };

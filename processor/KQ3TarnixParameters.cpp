@@ -37,10 +37,10 @@ void KQ3TarnixProcessor::createParameters()
     addFloatParameter (Engine::releaseSlot, "Release", 0.5f, releaseValueToText, releaseTextToValue, false);
     addFloatParameter (Engine::outputSlot, "Output", outputDefault, outputValueToText, outputTextToValue, true);
 
-    parameterLink = new ParameterLink (apvts,
-                                       inputParamIds[Engine::gainSlot],
-                                       inputParamIds[Engine::outputSlot],
-                                       ParameterLink::oppositeDelta);
+    parameterLink = std::make_unique<ParameterLink> (apvts,
+                                                     inputParamIds[Engine::gainSlot],
+                                                     inputParamIds[Engine::outputSlot],
+                                                     ParameterLink::oppositeDelta);
     parameterLink->enabled = false;
 }
 

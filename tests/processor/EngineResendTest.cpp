@@ -45,7 +45,7 @@ TEST (EngineResend, SettingsStayInForceWhenTheRateMovesByTheLeastAmount)
     juce::AudioBuffer<float> buffer (4, 512);
     buffer.clear();
     juce::MidiBuffer midi;
-    auto& engine = *static_cast<VTA::KQ3TarnixDsp*> (processor.dspEngine);
+    auto& engine = *static_cast<VTA::KQ3TarnixDsp*> (processor.dspEngine.get());
 
     processor.prepareToPlay (44100.0, 512);
     processor.processBlock (buffer, midi);

@@ -108,7 +108,7 @@ TEST_F (ParameterSetTest, NewInstanceSitsOnProgramDefault)
 
 TEST_F (ParameterSetTest, GainAndOutputAreLinkedOppositeAndTheLinkStartsDisabled)
 {
-    auto* link = processor->parameterLink;
+    auto* link = processor->parameterLink.get();
     ASSERT_NE (link, nullptr);
     EXPECT_FALSE (link->enabled);
     EXPECT_EQ (link->mode, VTA::ParameterLink::oppositeDelta);

@@ -146,13 +146,11 @@ public:
                              .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     {
-        dspEngine = new kq3test::RecordingEngine();
+        dspEngine = std::make_unique<kq3test::RecordingEngine>();
         createParameters();
         apvts.state = juce::ValueTree ("OK");
         createPrograms();
     }
-
-    ~NoProgramsProcessor() override { delete dspEngine; }
 
     void createParameters() override { addFloatParameter (0, "Amount", 0.5f, {}, {}, false); }
     bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }

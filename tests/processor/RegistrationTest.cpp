@@ -18,12 +18,10 @@ public:
                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
           registerAll (std::move (registrations))
     {
-        dspEngine = new kq3test::RecordingEngine();
+        dspEngine = std::make_unique<kq3test::RecordingEngine>();
         createParameters();
         apvts.state = juce::ValueTree ("OK");
     }
-
-    ~RegistrationProcessor() override { delete dspEngine; }
 
     void createParameters() override { registerAll (*this); }
     bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }

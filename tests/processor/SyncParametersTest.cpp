@@ -21,12 +21,10 @@ public:
                              .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     {
-        dspEngine = engine = new RecordingEngine();
+        dspEngine.reset (engine = new RecordingEngine());
         createParameters();
         apvts.state = juce::ValueTree ("OK");
     }
-
-    ~TestProcessor() override { delete dspEngine; }
 
     void createParameters() override
     {
