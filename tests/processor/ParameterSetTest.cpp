@@ -67,18 +67,19 @@ TEST_F (ParameterSetTest, TenParametersInHostOrderWithTheirSlotsDefaultsAndFlags
 
         if (expected.slot == meterSlot)
         {
-            EXPECT_EQ (processor->outputParamIds[0], juce::String (expected.id));
+            EXPECT_EQ (processor->testAccess().outputParamIds[0], juce::String (expected.id));
         }
         else
         {
             EXPECT_EQ (processor->inputParamIds[expected.slot], juce::String (expected.id));
-            EXPECT_EQ (processor->inputValues[expected.slot], processor->apvts.getRawParameterValue (expected.id));
-            EXPECT_EQ (processor->lastInputValues[expected.slot], expected.defaultValue);
+            EXPECT_EQ (processor->testAccess().inputValues[expected.slot],
+                       processor->apvts.getRawParameterValue (expected.id));
+            EXPECT_EQ (processor->testAccess().lastInputValues[expected.slot], expected.defaultValue);
         }
     }
 
-    EXPECT_EQ (processor->numInputParams, 9);
-    EXPECT_EQ (processor->numOutputParams, 1);
+    EXPECT_EQ (processor->testAccess().numInputParams, 9);
+    EXPECT_EQ (processor->testAccess().numOutputParams, 1);
 }
 
 TEST_F (ParameterSetTest, ExtScIsTheFifthHostParameterButSlotEight)
@@ -99,7 +100,7 @@ TEST_F (ParameterSetTest, NewInstanceSitsOnProgramDefault)
 {
     const auto& defaults = processor->programs[0];
     ASSERT_EQ (defaults.name, juce::String ("Default"));
-    ASSERT_EQ (defaults.numValues, processor->numInputParams);
+    ASSERT_EQ (defaults.numValues, processor->testAccess().numInputParams);
 
     for (int slot = 0; slot < defaults.numValues; ++slot)
         EXPECT_EQ (processor->apvts.getParameter (processor->inputParamIds[slot])->getValue(), defaults.values[slot])
@@ -126,7 +127,7 @@ TEST_F (ParameterSetTest, SwitchTextsReadBackAsTheirIndex)
     EXPECT_EQ (power.getCurrentValueAsText(), juce::String ("Off"));
     EXPECT_EQ (power.getValueForText ("Off"), 0.0f);
     EXPECT_EQ (power.getValueForText ("On"), 1.0f);
-    EXPECT_EQ (processor->inputValues[0]->load(), 0.0f);
+    EXPECT_EQ (processor->testAccess().inputValues[0]->load(), 0.0f);
 }
 
 TEST_F (ParameterSetTest, ControlTextsGoThroughTheTextFunctions)
