@@ -131,8 +131,8 @@ protected:
 
 TEST_F (DesktopLaunchTest, TheAddressReachesTheOpenerEncodedAsOneArgument)
 {
-    EXPECT_TRUE (
-        WebLinks::systemPlatform().openInBrowser (juce::URL (site + "/files/content/products/orrin_zv-22/" + manualName)));
+    EXPECT_TRUE (WebLinks::systemPlatform().openInBrowser (
+        juce::URL (site + "/files/content/products/orrin_zv-22/" + manualName)));
 
     EXPECT_EQ (opener.request(), site + "/files/content/products/orrin_zv-22/VantrelAudio_Tarnix%20KQ-3_Manual.pdf");
     EXPECT_EQ (opener.argumentCount(), 1);
