@@ -5,7 +5,7 @@
 
 #include "BenchmarkSignal.h"
 
-#include "tests/dsp/EngineInternals.h"
+#include "dsp/KQ3TarnixDspInternals.h"
 
 #include <vector>
 

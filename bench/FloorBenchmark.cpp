@@ -13,7 +13,7 @@
 #include "BenchmarkSignal.h"
 
 #include "dsp/ChainStep.h"
-#include "tests/dsp/EngineInternals.h"
+#include "dsp/KQ3TarnixDspInternals.h"
 #include "dsp/SimdDispatch.h"
 #include "dsp/SimdKernels.h"
 

@@ -104,7 +104,7 @@ public:
 
 private:
     // The tests and the benchmark's floor read and set the fields through it
-    // (tests/dsp/EngineInternals.h).
+    // (dsp/KQ3TarnixDspInternals.h); the engine itself never includes it.
     friend struct KQ3TarnixDspInternals;
 
     int32_t blockSize = 0;

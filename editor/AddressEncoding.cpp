@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace VTA::Links
+namespace VTA::WebLinks
 {
 
 namespace
@@ -69,4 +69,4 @@ juce::String fileAddress (const juce::String& fullPath)
            });
 }
 
-} // namespace VTA::Links
+} // namespace VTA::WebLinks

@@ -3,7 +3,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace VTA::Links
+namespace VTA::WebLinks
 {
 
 // The address with every byte that may not stand in a URL as it is (a blank, a control, a byte
@@ -16,4 +16,4 @@ juce::String encodedAddress (const juce::String& address);
 // becomes the address's host).
 juce::String fileAddress (const juce::String& fullPath);
 
-} // namespace VTA::Links
+} // namespace VTA::WebLinks

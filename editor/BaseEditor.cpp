@@ -2,7 +2,7 @@
 #include "editor/BaseEditor.h"
 
 #include "editor/LayoutBounds.h"
-#include "editor/Links.h"
+#include "editor/WebLinks.h"
 #include "processor/BaseProcessor.h"
 
 #include <ProductResources.h>
@@ -185,7 +185,7 @@ int BaseEditor::getControlParameterIndex (juce::Component& control)
 
 void BaseEditor::settingsButtonClicked() { menu.show(); }
 
-void BaseEditor::bannerClicked() { Links::openHomePage (this); }
+void BaseEditor::bannerClicked() { WebLinks::openHomePage (this); }
 
 void BaseEditor::aboutButtonClicked() { about.toFront (true); }
 

@@ -9,7 +9,7 @@
 #include "editor/widgets/Knob.h"
 #include "editor/widgets/Meter.h"
 #include "editor/widgets/TransparentButton.h"
-#include "resources/EditorLayout.h"
+#include "editor/EditorLayout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -2,7 +2,7 @@
 #include "editor/Menu.h"
 
 #include "editor/BaseEditor.h"
-#include "editor/Links.h"
+#include "editor/WebLinks.h"
 #include "editor/PluginInfo.h"
 #include "editor/PresetExport.h"
 
@@ -110,9 +110,9 @@ void Menu::menuItemChosen (int id)
 
         case aboutId: editor->about.toFront (true); break;
 
-        case checkForUpdatesId: Links::openAccountPage (editor); break;
+        case checkForUpdatesId: WebLinks::openAccountPage (editor); break;
 
-        case openManualId: Links::openManual (editor); break;
+        case openManualId: WebLinks::openManual (editor); break;
 
         case infoId: showPluginInfo (*editor, editor->baseProcessor); break;
 

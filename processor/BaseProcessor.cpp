@@ -23,6 +23,12 @@ BaseProcessor::BaseProcessor (const BusesProperties& buses) : juce::AudioProcess
 
 BaseProcessor::~BaseProcessor() = default;
 
+BaseProcessor::TestAccess BaseProcessor::testAccess()
+{
+    return { programChangeBlocked, configChanged,   outputParamIds, numOutputParams,
+             inputValues,          lastInputValues, numInputParams, numPrograms };
+}
+
 void BaseProcessor::parameterApplied (int, float) {}
 
 void BaseProcessor::createPrograms() {}

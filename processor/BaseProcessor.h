@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace VTA
 {
@@ -82,8 +83,23 @@ public:
     // The shared "Off" / "On" list of every choice parameter.
     static const juce::StringArray& offOnChoices();
 
+    // The processor's own bookkeeping, which nothing outside it reads but the tests.
+    struct TestAccess
+    {
+        std::atomic<bool>& programChangeBlocked;
+        bool& configChanged;
+        juce::String (&outputParamIds)[maxSlots];
+        int& numOutputParams;
+        std::atomic<float>* (&inputValues)[maxSlots];
+        float (&lastInputValues)[maxSlots];
+        int& numInputParams;
+        int& numPrograms;
+    };
+    TestAccess testAccess();
+
     // Members, in this order. The program-change block is set and cleared by the audio
     // thread and by the host's thread alike.
+protected:
     std::atomic<bool> programChangeBlocked { true };
     bool configChanged = false;
     juce::String outputParamIds[maxSlots];
@@ -91,11 +107,17 @@ public:
     std::atomic<float>* inputValues[maxSlots] {};
     float lastInputValues[maxSlots] {};
     int numInputParams = 0;
+
+public:
     ProgramRecord programs[maxPrograms];
+
+protected:
     int numPrograms = 0;
     int currentProgram = 0;
+
+public:
     std::atomic<int> programInForce { -1 }; // the program last applied or restored; -1 none
-    BaseDsp* dspEngine = nullptr;
+    std::unique_ptr<BaseDsp> dspEngine;
     juce::AudioProcessorValueTreeState apvts;
     juce::String inputParamIds[maxSlots];
     std::atomic<double> preparedSampleRate { 0.0 };

@@ -65,10 +65,10 @@ void KQ3TarnixProcessor::createParameters()
         }
     }
 
-    parameterLink = new ParameterLink (apvts,
-                                       inputParamIds[Table::gain.slot],
-                                       inputParamIds[Table::output.slot],
-                                       ParameterLink::oppositeDelta);
+    parameterLink = std::make_unique<ParameterLink> (apvts,
+                                                     inputParamIds[Table::gain.slot],
+                                                     inputParamIds[Table::output.slot],
+                                                     ParameterLink::oppositeDelta);
     parameterLink->enabled = false;
 }
 

@@ -17,7 +17,7 @@ juce::AudioProcessor::BusesProperties KQ3TarnixProcessor::makeBuses()
 
 KQ3TarnixProcessor::KQ3TarnixProcessor() : BaseProcessor (makeBuses())
 {
-    dspEngine = new KQ3TarnixDsp (this);
+    dspEngine = std::make_unique<KQ3TarnixDsp> (this);
     createParameters();
     apvts.state = juce::ValueTree ("OK");
     createPrograms();
@@ -25,10 +25,9 @@ KQ3TarnixProcessor::KQ3TarnixProcessor() : BaseProcessor (makeBuses())
 
 KQ3TarnixProcessor::~KQ3TarnixProcessor()
 {
-    delete parameterLink;
-    parameterLink = nullptr;
-    delete dspEngine;
-    dspEngine = nullptr;
+    // The link first, then the engine, while the parameter tree they refer to still stands.
+    parameterLink.reset();
+    dspEngine.reset();
 }
 
 bool KQ3TarnixProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

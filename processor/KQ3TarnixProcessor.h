@@ -20,7 +20,7 @@ public:
     void createParameters() override;
     void createPrograms() override;
 
-    ParameterLink* parameterLink = nullptr;
+    std::unique_ptr<ParameterLink> parameterLink;
 
 private:
     static BusesProperties makeBuses();

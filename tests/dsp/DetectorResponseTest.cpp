@@ -9,7 +9,7 @@
 // linear network that silence leaves.
 
 #include "EngineHarness.h"
-#include "EngineInternals.h"
+#include "dsp/KQ3TarnixDspInternals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "EngineInternals.h"
+#include "dsp/KQ3TarnixDspInternals.h"
 
 #include <cmath>
 #include <functional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EngineInternals.h"
+#include "dsp/KQ3TarnixDspInternals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AllocationCounter.h"
-#include "EngineInternals.h"
+#include "dsp/KQ3TarnixDspInternals.h"
 #include "dsp/FilterDesign.h"
 #include "dsp/KQ3TarnixDsp.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "editor/Links.h"
+#include "editor/WebLinks.h"
 
 #include <juce_core/juce_core.h>
 
@@ -33,13 +33,13 @@ public:
     };
 
     explicit RecordingPlatform (Launches launches = Launches::recorded)
-        : saved (Links::platform()), programFiles (freshFolder ("kq3-program-files"))
+        : saved (WebLinks::platform()), programFiles (freshFolder ("kq3-program-files"))
     {
-        auto& current = Links::platform();
+        auto& current = WebLinks::platform();
 
         if (launches == Launches::system)
         {
-            current = Links::systemPlatform();
+            current = WebLinks::systemPlatform();
         }
         else
         {
@@ -58,7 +58,7 @@ public:
 
     ~RecordingPlatform()
     {
-        Links::platform() = saved;
+        WebLinks::platform() = saved;
         programFiles.deleteRecursively();
     }
 
@@ -73,7 +73,7 @@ public:
         return manual;
     }
 
-    const Links::Platform saved;
+    const WebLinks::Platform saved;
     juce::File programFiles;
     std::vector<juce::String> browser;
     std::vector<juce::File> documents;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/dsp/EngineInternals.h"
+#include "dsp/KQ3TarnixDspInternals.h"
 #include "processor/KQ3TarnixProcessor.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST (EngineResend, SettingsStayInForceWhenTheRateMovesByTheLeastAmount)
     juce::AudioBuffer<float> buffer (4, 512);
     buffer.clear();
     juce::MidiBuffer midi;
-    auto& engine = *static_cast<VTA::KQ3TarnixDsp*> (processor.dspEngine);
+    auto& engine = *static_cast<VTA::KQ3TarnixDsp*> (processor.dspEngine.get());
 
     processor.prepareToPlay (44100.0, 512);
     processor.processBlock (buffer, midi);

@@ -23,13 +23,11 @@ public:
                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
           registerAll (std::move (registrations))
     {
-        dspEngine = engine = new RecordingEngine();
+        dspEngine.reset (engine = new RecordingEngine());
         createParameters();
         apvts.state = juce::ValueTree ("OK");
         createPrograms();
     }
-
-    ~FamilyProcessor() override { delete dspEngine; }
 
     void createParameters() override { registerAll (*this); }
     bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }

@@ -79,13 +79,14 @@ TEST_F (ParameterSetTest, TenParametersInHostOrderWithTheirSlotsDefaultsFlagsAnd
 
         if (expected.slot == meterSlot)
         {
-            EXPECT_EQ (processor->outputParamIds[0], juce::String (expected.id));
+            EXPECT_EQ (processor->testAccess().outputParamIds[0], juce::String (expected.id));
         }
         else
         {
             EXPECT_EQ (processor->inputParamIds[expected.slot], juce::String (expected.id));
-            EXPECT_EQ (processor->inputValues[expected.slot], processor->apvts.getRawParameterValue (expected.id));
-            EXPECT_EQ (processor->lastInputValues[expected.slot], expected.defaultValue);
+            EXPECT_EQ (processor->testAccess().inputValues[expected.slot],
+                       processor->apvts.getRawParameterValue (expected.id));
+            EXPECT_EQ (processor->testAccess().lastInputValues[expected.slot], expected.defaultValue);
         }
 
         // The texts go through the parameter's own text functions (a switch's are its choices).
@@ -93,18 +94,18 @@ TEST_F (ParameterSetTest, TenParametersInHostOrderWithTheirSlotsDefaultsFlagsAnd
         parameter->setValueNotifyingHost (expected.shownValue);
         EXPECT_EQ (parameter->getCurrentValueAsText(), juce::String (expected.shownText));
         if (expected.slot != meterSlot)
-            EXPECT_EQ (processor->inputValues[expected.slot]->load(), expected.shownValue);
+            EXPECT_EQ (processor->testAccess().inputValues[expected.slot]->load(), expected.shownValue);
     }
 
-    EXPECT_EQ (processor->numInputParams, 9);
-    EXPECT_EQ (processor->numOutputParams, 1);
+    EXPECT_EQ (processor->testAccess().numInputParams, 9);
+    EXPECT_EQ (processor->testAccess().numOutputParams, 1);
 }
 
 TEST_F (ParameterSetTest, NewInstanceSitsOnProgramDefault)
 {
     const auto& defaults = processor->programs[0];
     ASSERT_EQ (defaults.name, juce::String ("Default"));
-    ASSERT_EQ (defaults.numValues, processor->numInputParams);
+    ASSERT_EQ (defaults.numValues, processor->testAccess().numInputParams);
 
     for (int slot = 0; slot < defaults.numValues; ++slot)
         EXPECT_EQ (processor->apvts.getParameter (processor->inputParamIds[slot])->getValue(), defaults.values[slot])
@@ -113,7 +114,7 @@ TEST_F (ParameterSetTest, NewInstanceSitsOnProgramDefault)
 
 TEST_F (ParameterSetTest, GainAndOutputAreLinkedOppositeAndTheLinkStartsDisabled)
 {
-    auto* link = processor->parameterLink;
+    auto* link = processor->parameterLink.get();
     ASSERT_NE (link, nullptr);
     EXPECT_FALSE (link->enabled);
     EXPECT_EQ (link->mode, VTA::ParameterLink::oppositeDelta);

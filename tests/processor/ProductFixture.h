@@ -17,8 +17,7 @@ namespace kq3test
 inline std::unique_ptr<VTA::KQ3TarnixProcessor> makeProduct()
 {
     auto processor = std::make_unique<VTA::KQ3TarnixProcessor>();
-    delete processor->dspEngine;
-    processor->dspEngine = new RecordingEngine();
+    processor->dspEngine = std::make_unique<RecordingEngine>();
     return processor;
 }
 

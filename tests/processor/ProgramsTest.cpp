@@ -72,7 +72,7 @@ TEST_F (ProgramsTest, FirstSelectionOfANewInstanceIsSwallowed)
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     EXPECT_EQ (valueOf ("Gain"), 0.5f);
     EXPECT_TRUE (host.changes.empty());
-    EXPECT_FALSE (processor->programChangeBlocked);
+    EXPECT_FALSE (processor->testAccess().programChangeBlocked);
 
     processor->setCurrentProgram (3);
 
@@ -100,7 +100,7 @@ TEST_F (ProgramsTest, SelectionAndNamesAreClampedToTheTable)
     };
     const Case cases[] = { { -5, 0 }, { 100, 6 }, { 7, 6 }, { -1, 0 }, { 4, 4 } };
 
-    processor->programChangeBlocked = false;
+    processor->testAccess().programChangeBlocked = false;
 
     for (const auto& c : cases)
     {
@@ -113,7 +113,7 @@ TEST_F (ProgramsTest, SelectionAndNamesAreClampedToTheTable)
 
 TEST_F (ProgramsTest, SmashedTellsTheHostNineValuesInSlotOrderWithoutGestures)
 {
-    processor->programChangeBlocked = false;
+    processor->testAccess().programChangeBlocked = false;
     HostEvents host (*processor);
 
     processor->setCurrentProgram (4);
@@ -139,7 +139,7 @@ TEST_F (ProgramsTest, NamesCannotBeChanged)
 TEST (EmptyProgramTable, SelectingDoesNothingAndNamesAreEmpty)
 {
     kq3test::FamilyProcessor processor ([] (auto& p) { p.addFloatParameter (0, "Amount", 0.5f, {}, {}, false); });
-    processor.programChangeBlocked = false;
+    processor.testAccess().programChangeBlocked = false;
 
     for (const int index : { -1, 0, 5 })
     {

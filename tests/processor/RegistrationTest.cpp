@@ -14,11 +14,11 @@ TEST (Registration, FloatFillsItsSlot)
     kq3test::FamilyProcessor processor (
         [] (auto& p) { p.addFloatParameter (3, "Amount", 0.5f, hundredths, fromHundredths, true); });
 
-    EXPECT_EQ (processor.numInputParams, 1);
+    EXPECT_EQ (processor.testAccess().numInputParams, 1);
     EXPECT_EQ (processor.inputParamIds[3], juce::String ("Amount"));
-    EXPECT_EQ (processor.lastInputValues[3], 0.5f);
-    ASSERT_NE (processor.inputValues[3], nullptr);
-    EXPECT_EQ (processor.inputValues[3]->load(), 0.5f);
+    EXPECT_EQ (processor.testAccess().lastInputValues[3], 0.5f);
+    ASSERT_NE (processor.testAccess().inputValues[3], nullptr);
+    EXPECT_EQ (processor.testAccess().inputValues[3]->load(), 0.5f);
 
     auto* parameter = processor.apvts.getParameter ("Amount");
     EXPECT_TRUE (parameter->isMetaParameter());
@@ -30,8 +30,8 @@ TEST (Registration, ChoiceOverOffOn)
 {
     kq3test::FamilyProcessor processor ([] (auto& p) { p.addChoiceParameter (0, "Switch", 1); });
 
-    EXPECT_EQ (processor.lastInputValues[0], 1.0f);
-    EXPECT_EQ (processor.inputValues[0]->load(), 1.0f);
+    EXPECT_EQ (processor.testAccess().lastInputValues[0], 1.0f);
+    EXPECT_EQ (processor.testAccess().inputValues[0]->load(), 1.0f);
 
     auto* parameter = processor.apvts.getParameter ("Switch");
     EXPECT_EQ (parameter->getCurrentValueAsText(), juce::String ("On"));
@@ -48,9 +48,9 @@ TEST (Registration, MeterTakesItsCategoryAndAnOutputSlot)
         p.addOutputParameter (0, "Meter", juce::AudioProcessorParameter::compressorLimiterGainReductionMeter);
     });
 
-    EXPECT_EQ (processor.numOutputParams, 1);
-    EXPECT_EQ (processor.numInputParams, 0);
-    EXPECT_EQ (processor.outputParamIds[0], juce::String ("Meter"));
+    EXPECT_EQ (processor.testAccess().numOutputParams, 1);
+    EXPECT_EQ (processor.testAccess().numInputParams, 0);
+    EXPECT_EQ (processor.testAccess().outputParamIds[0], juce::String ("Meter"));
 
     auto* parameter = processor.apvts.getParameter ("Meter");
     EXPECT_EQ (parameter->getCategory(), juce::AudioProcessorParameter::compressorLimiterGainReductionMeter);
@@ -81,10 +81,10 @@ TEST (Registration, RepeatedIdKeepsTheFirstParameterAndBothSlotsFollowIt)
     });
 
     EXPECT_EQ (processor.getParameters().size(), 1);
-    EXPECT_EQ (processor.numInputParams, 2);
-    EXPECT_EQ (processor.inputValues[1], processor.inputValues[0]);
-    EXPECT_EQ (processor.lastInputValues[1], 0.75f);
-    EXPECT_EQ (processor.inputValues[1]->load(), 0.25f);
+    EXPECT_EQ (processor.testAccess().numInputParams, 2);
+    EXPECT_EQ (processor.testAccess().inputValues[1], processor.testAccess().inputValues[0]);
+    EXPECT_EQ (processor.testAccess().lastInputValues[1], 0.75f);
+    EXPECT_EQ (processor.testAccess().inputValues[1]->load(), 0.25f);
 }
 
 TEST (Registration, SlotOutsideTheTablesIsRefused)
@@ -97,8 +97,8 @@ TEST (Registration, SlotOutsideTheTablesIsRefused)
             p.addOutputParameter (slot, "Meter", juce::AudioProcessorParameter::genericParameter);
         });
 
-        EXPECT_EQ (processor.numInputParams, 0) << slot;
-        EXPECT_EQ (processor.numOutputParams, 0) << slot;
+        EXPECT_EQ (processor.testAccess().numInputParams, 0) << slot;
+        EXPECT_EQ (processor.testAccess().numOutputParams, 0) << slot;
         EXPECT_EQ (processor.getParameters().size(), 0) << slot;
     }
 }

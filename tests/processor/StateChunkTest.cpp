@@ -186,7 +186,7 @@ TEST (StateChunk, ValueThatIsNotANumberGivesTheDefault)
     restore (*processor, wrap ("<OK><PARAM id=\"Gain\" value=\"nan\"/><PARAM id=\"Power\" value=\"nan\"/></OK>"));
 
     EXPECT_EQ (kq3test::parameter (*processor, "Gain").getValue(), 0.5f);
-    EXPECT_EQ (processor->inputValues[3]->load(), 0.5f);
+    EXPECT_EQ (processor->testAccess().inputValues[3]->load(), 0.5f);
     EXPECT_EQ (kq3test::parameter (*processor, "Power").getValue(), 1.0f);
-    EXPECT_EQ (processor->inputValues[0]->load(), 1.0f);
+    EXPECT_EQ (processor->testAccess().inputValues[0]->load(), 1.0f);
 }

@@ -165,13 +165,14 @@ TEST (SyncParameters, ZeroRateCountsAsNeverPreparedButTheEngineRunsAt44100)
     kq3test::FamilyProcessor processor { twoControlsAndAMeter };
     processor.prepareToPlay (0.0, 512);
     processor.block();
-    EXPECT_FALSE (processor.programChangeBlocked);
+    EXPECT_FALSE (processor.testAccess().programChangeBlocked);
     EXPECT_EQ (processor.engine->prepares.back().sampleRate, 44100.0);
 
     processor.prepareToPlay (48000.0, 512);
 
-    EXPECT_TRUE (processor.programChangeBlocked);
-    EXPECT_TRUE (processor.configChanged) << "the engine ran its set-up at 44100 Hz, now again at 48000 Hz";
+    EXPECT_TRUE (processor.testAccess().programChangeBlocked);
+    EXPECT_TRUE (processor.testAccess().configChanged)
+        << "the engine ran its set-up at 44100 Hz, now again at 48000 Hz";
     EXPECT_EQ (processor.preparedSampleRate.load(), 48000.0);
 }
 

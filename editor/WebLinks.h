@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace VTA::Links
+namespace VTA::WebLinks
 {
 
 // Our web site; every address below lies on it.
@@ -52,4 +52,4 @@ inline constexpr const char* addressBoxMessage =
     "No program to open this address was found. Copy it from here into your browser:";
 inline constexpr const char* addressFieldId = "address";
 
-} // namespace VTA::Links
+} // namespace VTA::WebLinks

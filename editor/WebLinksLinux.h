@@ -5,13 +5,13 @@
 
 #if JUCE_LINUX || JUCE_BSD
 
-namespace VTA::Links
+namespace VTA::WebLinks
 {
 
 // Opens an address with the desktop's opener, in the background; false when there is no
 // opener to start. The other platforms use JUCE's own launches.
 bool openWithDesktop (const juce::String& address);
 
-} // namespace VTA::Links
+} // namespace VTA::WebLinks
 
 #endif

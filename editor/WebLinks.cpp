@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/Links.h"
+#include "editor/WebLinks.h"
 
 #include "editor/AddressEncoding.h"
-#include "editor/LinksLinux.h"
+#include "editor/WebLinksLinux.h"
 #include "editor/ProductInfo.h"
 
-namespace VTA::Links
+namespace VTA::WebLinks
 {
 
 namespace
@@ -133,4 +133,4 @@ void showAddress (juce::Component* owner, const juce::String& address)
     box.release(); // deleted when dismissed
 }
 
-} // namespace VTA::Links
+} // namespace VTA::WebLinks

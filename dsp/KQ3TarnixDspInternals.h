@@ -2,7 +2,8 @@
 #pragma once
 
 // The engine's fields, for the tests (and the benchmark's floor) that set or read them
-// directly: internals (dsp).controlState[0] and so on.
+// directly: internals (dsp).controlState[0] and so on. It sits beside the engine so that the
+// benchmarks, which see the engine's folder alone, reach it too; no engine source includes it.
 
 #include "dsp/KQ3TarnixDsp.h"
 

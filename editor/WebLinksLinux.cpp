@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/LinksLinux.h"
+#include "editor/WebLinksLinux.h"
 
 #if JUCE_LINUX || JUCE_BSD
 
@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace VTA::Links
+namespace VTA::WebLinks
 {
 
 // JUCE's launch on this platform puts the target into a /bin/sh command line inside double
@@ -66,6 +66,6 @@ bool openWithDesktop (const juce::String& address)
     return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
-} // namespace VTA::Links
+} // namespace VTA::WebLinks
 
 #endif

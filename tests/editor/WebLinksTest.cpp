@@ -16,41 +16,41 @@ namespace
 {
 
 using namespace VTA::Test;
-namespace Links = VTA::Links;
+namespace WebLinks = VTA::WebLinks;
 
 const juce::String site = "https://www.vantrel-audio.example";
 const juce::String manualName = "VantrelAudio_Tarnix KQ-3_Manual.pdf";
 
-TEST (Links, AddressesLieOnOneSiteOverHttps)
+TEST (WebLinks, AddressesLieOnOneSiteOverHttps)
 {
-    EXPECT_EQ (Links::homePageAddress(), site);
-    EXPECT_EQ (Links::accountPageAddress(), site + "/myaccount/licensemanager");
-    EXPECT_EQ (Links::manualDownloadAddress(), site + "/files/content/products/orrin_zv-22/" + manualName);
+    EXPECT_EQ (WebLinks::homePageAddress(), site);
+    EXPECT_EQ (WebLinks::accountPageAddress(), site + "/myaccount/licensemanager");
+    EXPECT_EQ (WebLinks::manualDownloadAddress(), site + "/files/content/products/orrin_zv-22/" + manualName);
 
-    EXPECT_TRUE (juce::URL (Links::homePageAddress()).getSubPath().isEmpty()) << "the home page has no path";
-    EXPECT_EQ (juce::URL (Links::manualDownloadAddress()).getFileName(), manualName);
+    EXPECT_TRUE (juce::URL (WebLinks::homePageAddress()).getSubPath().isEmpty()) << "the home page has no path";
+    EXPECT_EQ (juce::URL (WebLinks::manualDownloadAddress()).getFileName(), manualName);
 
     for (const auto& address :
-         { Links::homePageAddress(), Links::accountPageAddress(), Links::manualDownloadAddress() })
+         { WebLinks::homePageAddress(), WebLinks::accountPageAddress(), WebLinks::manualDownloadAddress() })
     {
         EXPECT_EQ (juce::URL (address).getScheme(), "https") << address;
         EXPECT_EQ (juce::URL (address).getDomain(), "www.vantrel-audio.example") << address;
     }
 }
 
-TEST (Links, TheManualIsLookedForUnderTheMakersFolder)
+TEST (WebLinks, TheManualIsLookedForUnderTheMakersFolder)
 {
     const juce::File programFiles ("/opt/programs");
-    EXPECT_EQ (Links::installedManual (programFiles).getFullPathName(),
+    EXPECT_EQ (WebLinks::installedManual (programFiles).getFullPathName(),
                "/opt/programs/Vantrel Audio/Manuals/Tarnix KQ-3.pdf");
 
     // Not the root of the file system.
-    EXPECT_EQ (Links::installedManual (juce::File()), juce::File());
+    EXPECT_EQ (WebLinks::installedManual (juce::File()), juce::File());
 }
 
-TEST (Links, TheSystemPlatformUsesTheGlobalApplicationsFolder)
+TEST (WebLinks, TheSystemPlatformUsesTheGlobalApplicationsFolder)
 {
-    EXPECT_EQ (Links::systemPlatform().programFilesFolder(),
+    EXPECT_EQ (WebLinks::systemPlatform().programFilesFolder(),
                juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory));
 }
 
@@ -75,45 +75,45 @@ TEST_P (BrowserLinkTest, AsksTheBrowserOnceForItsAddress)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Links, BrowserLinkTest,
-    ::testing::Values (BrowserCase { "AccountPage", Links::openAccountPage, site + "/myaccount/licensemanager" },
-                       BrowserCase { "HomePage", Links::openHomePage, site },
+    WebLinks, BrowserLinkTest,
+    ::testing::Values (BrowserCase { "AccountPage", WebLinks::openAccountPage, site + "/myaccount/licensemanager" },
+                       BrowserCase { "HomePage", WebLinks::openHomePage, site },
                        BrowserCase { "ManualDownload",
-                                     Links::openManual,
+                                     WebLinks::openManual,
                                      site + "/files/content/products/orrin_zv-22/" + manualName }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
-TEST (Links, AnInstalledManualIsOpenedAndTheBrowserIsNotStarted)
+TEST (WebLinks, AnInstalledManualIsOpenedAndTheBrowserIsNotStarted)
 {
     RecordingPlatform recorder;
     const auto manual = recorder.installManual();
 
-    Links::openManual (nullptr);
+    WebLinks::openManual (nullptr);
 
     ASSERT_EQ (recorder.documents.size(), 1u);
     EXPECT_EQ (recorder.documents.front(), manual);
     EXPECT_TRUE (recorder.browser.empty());
 }
 
-TEST (Links, WithoutTheManualTheDownloadWithTheBlankInItsNameIsAskedFor)
+TEST (WebLinks, WithoutTheManualTheDownloadWithTheBlankInItsNameIsAskedFor)
 {
     RecordingPlatform recorder;
 
     // The maker's folder alone is not the manual.
     recorder.programFiles.getChildFile ("Vantrel Audio/Manuals").createDirectory();
-    Links::openManual (nullptr);
+    WebLinks::openManual (nullptr);
 
     ASSERT_EQ (recorder.browser.size(), 1u);
     EXPECT_TRUE (recorder.browser.front().endsWith ("/" + manualName)) << recorder.browser.front();
     EXPECT_TRUE (recorder.documents.empty());
 }
 
-TEST (Links, AMissingProgramFilesFolderGivesTheDownload)
+TEST (WebLinks, AMissingProgramFilesFolderGivesTheDownload)
 {
     RecordingPlatform recorder;
-    Links::platform().programFilesFolder = [] { return juce::File(); };
+    WebLinks::platform().programFilesFolder = [] { return juce::File(); };
 
-    Links::openManual (nullptr);
+    WebLinks::openManual (nullptr);
 
     ASSERT_EQ (recorder.browser.size(), 1u);
     EXPECT_EQ (recorder.browser.front(), site + "/files/content/products/orrin_zv-22/" + manualName);
@@ -131,8 +131,8 @@ protected:
 
 TEST_F (DesktopLaunchTest, TheAddressReachesTheOpenerEncodedAsOneArgument)
 {
-    EXPECT_TRUE (
-        Links::systemPlatform().openInBrowser (juce::URL (site + "/files/content/products/orrin_zv-22/" + manualName)));
+    EXPECT_TRUE (WebLinks::systemPlatform().openInBrowser (
+        juce::URL (site + "/files/content/products/orrin_zv-22/" + manualName)));
 
     EXPECT_EQ (opener.request(), site + "/files/content/products/orrin_zv-22/VantrelAudio_Tarnix%20KQ-3_Manual.pdf");
     EXPECT_EQ (opener.argumentCount(), 1);
@@ -146,7 +146,7 @@ TEST_F (DesktopLaunchTest, ADocumentIsOpenedNeverRunAndItsNameIsNeverShellCode)
     ::chmod (document.getFullPathName().toRawUTF8(), 0755);
 
     ASSERT_TRUE (isPlainPath (work.getFullPathName())) << work.getFullPathName();
-    EXPECT_TRUE (Links::systemPlatform().openDocument (document));
+    EXPECT_TRUE (WebLinks::systemPlatform().openDocument (document));
 
     EXPECT_EQ (opener.request(),
                "file://" + work.getFullPathName()
@@ -159,7 +159,7 @@ TEST_F (DesktopLaunchTest, ADocumentIsOpenedNeverRunAndItsNameIsNeverShellCode)
 
 TEST_F (DesktopLaunchTest, AMissingDocumentStartsNothing)
 {
-    EXPECT_FALSE (Links::systemPlatform().openDocument (work.getChildFile ("absent.pdf")));
+    EXPECT_FALSE (WebLinks::systemPlatform().openDocument (work.getChildFile ("absent.pdf")));
     EXPECT_FALSE (opener.wasAsked());
 }
 
@@ -172,7 +172,7 @@ TEST_F (DesktopLaunchTest, AHostThatIgnoresChildrenStillHasItsAddressOpened)
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ (::sigaction (SIGCHLD, &ignore, &previous), 0);
 
-    const auto handedOver = Links::systemPlatform().openInBrowser (juce::URL (site));
+    const auto handedOver = WebLinks::systemPlatform().openInBrowser (juce::URL (site));
     ::sigaction (SIGCHLD, &previous, nullptr);
 
     EXPECT_TRUE (handedOver);
@@ -185,8 +185,8 @@ TEST (DesktopLaunch, WithoutAnOpenerOnThePathNothingIsHandedOver)
     const auto document = none.bin.getChildFile ("manual.pdf");
     ASSERT_TRUE (document.replaceWithText ("%PDF-1.4"));
 
-    EXPECT_FALSE (Links::systemPlatform().openInBrowser (juce::URL (site)));
-    EXPECT_FALSE (Links::systemPlatform().openDocument (document));
+    EXPECT_FALSE (WebLinks::systemPlatform().openInBrowser (juce::URL (site)));
+    EXPECT_FALSE (WebLinks::systemPlatform().openDocument (document));
 }
 
 struct EncodingCase
@@ -201,12 +201,12 @@ class AddressEncodingTest : public ::testing::TestWithParam<EncodingCase>
 
 TEST_P (AddressEncodingTest, EncodesWhatAnAddressMayNotHold)
 {
-    EXPECT_EQ (Links::encodedAddress (juce::String::fromUTF8 (GetParam().given)), GetParam().encoded);
-    EXPECT_EQ (Links::encodedAddress (GetParam().encoded), GetParam().encoded) << "encoding twice changes nothing";
+    EXPECT_EQ (WebLinks::encodedAddress (juce::String::fromUTF8 (GetParam().given)), GetParam().encoded);
+    EXPECT_EQ (WebLinks::encodedAddress (GetParam().encoded), GetParam().encoded) << "encoding twice changes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Links, AddressEncodingTest,
+    WebLinks, AddressEncodingTest,
     ::testing::Values (
         EncodingCase { "Blank",
                        "https://a.example/VantrelAudio_Tarnix KQ-3_Manual.pdf",
@@ -228,11 +228,11 @@ class FileAddressTest : public ::testing::TestWithParam<EncodingCase>
 
 TEST_P (FileAddressTest, IsTheEncodedPathUnderTheFileScheme)
 {
-    EXPECT_EQ (Links::fileAddress (juce::String::fromUTF8 (GetParam().given)), GetParam().encoded);
+    EXPECT_EQ (WebLinks::fileAddress (juce::String::fromUTF8 (GetParam().given)), GetParam().encoded);
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Links, FileAddressTest,
+    WebLinks, FileAddressTest,
     ::testing::Values (
         EncodingCase { "Manual",
                        "/opt/Vantrel Audio/Manuals/Tarnix KQ-3.pdf",
