@@ -74,9 +74,6 @@ BaseEditor::~BaseEditor()
     liveEditors().removeFirstMatchingValue (this);
     stopTimer();
 
-    for (auto* meter : meters)
-        delete meter;
-
     meters.clear();
 }
 
@@ -107,8 +104,8 @@ void BaseEditor::mouseUp (const juce::MouseEvent& event)
 
 void BaseEditor::timerCallback()
 {
-    for (juce::HashMap<int, Meter*>::Iterator entry (meters); entry.next();)
-        feedMeter (entry.getKey(), *entry.getValue());
+    for (auto& [meterId, meter] : meters)
+        feedMeter (meterId, *meter);
 }
 
 void BaseEditor::feedMeter (int meterId, Meter& meter)
@@ -160,11 +157,11 @@ void BaseEditor::addMeter (Meter* meter, int meterId)
         return;
 
     // A meter registered again under the same id replaces the first, which we own.
-    if (meters.contains (meterId) && meters[meterId] != meter)
-        delete meters[meterId];
+    auto& owned = meters[meterId];
+    if (owned.get() != meter)
+        owned.reset (meter);
 
     addAndMakeVisible (meter);
-    meters.set (meterId, meter);
 
     // Meters start at 0, which an inverted strip shows as full; show the reading from the start.
     feedMeter (meterId, *meter);

@@ -13,6 +13,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
+#include <memory>
+
 namespace VTA
 {
 
@@ -62,7 +65,8 @@ public:
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
     juce::OwnedArray<juce::Button> buttons;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
-    juce::HashMap<int, Meter*> meters;
+    // Meters by meter id, owned.
+    std::map<int, std::unique_ptr<Meter>> meters;
 
 private:
     void feedMeter (int meterId, Meter& meter);

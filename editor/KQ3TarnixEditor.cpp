@@ -19,11 +19,11 @@ namespace
     namespace Layout = EditorLayout;
 
     // Switches the Gain/Output link for the two knobs, and off again if they go while it is held.
-    struct LinkGuard
+    struct GainOutputLinkGuard
     {
-        explicit LinkGuard (ParameterLink& l) : link (l) {}
+        explicit GainOutputLinkGuard (ParameterLink& l) : link (l) {}
 
-        ~LinkGuard()
+        ~GainOutputLinkGuard()
         {
             if (held)
                 link.enabled = false;
@@ -78,7 +78,8 @@ KQ3TarnixEditor::KQ3TarnixEditor (KQ3TarnixProcessor& processorToUse) : BaseEdit
     // While the right button is held on Gain or Output, moving one moves the other the opposite way.
     // The guard goes with the last of the four callables, that is with the knobs: a drag that the
     // closing window cuts short, before its release arrives, does not leave the two coupled.
-    const auto guard = std::make_shared<LinkGuard> (*static_cast<KQ3TarnixProcessor&> (baseProcessor).parameterLink);
+    const auto guard =
+        std::make_shared<GainOutputLinkGuard> (*static_cast<KQ3TarnixProcessor&> (baseProcessor).parameterLink);
     const auto enableLink = [guard] { guard->set (true); };
     const auto disableLink = [guard] { guard->set (false); };
 

@@ -114,8 +114,8 @@ TEST_F (EditorTest, PlacesTheProductsControls)
     }
 
     ASSERT_EQ (e.meters.size(), 2);
-    auto* gainReduction = dynamic_cast<VTA::ImageMeter*> (e.meters[0]);
-    auto* threshold = dynamic_cast<VTA::ImageMeter*> (e.meters[1]);
+    auto* gainReduction = dynamic_cast<VTA::ImageMeter*> (e.meters.at (0).get());
+    auto* threshold = dynamic_cast<VTA::ImageMeter*> (e.meters.at (1).get());
     ASSERT_NE (gainReduction, nullptr);
     ASSERT_NE (threshold, nullptr);
     EXPECT_EQ (gainReduction->getBounds(), juce::Rectangle<int> (770, 52, 110, 29));
@@ -137,8 +137,8 @@ TEST_F (EditorTest, StacksTheControlsAboveTheBaseAndTheAboutPanelBehindAll)
         expected.push_back (button);
     for (auto* knob : e.knobs)
         expected.push_back (knob);
-    expected.push_back (e.meters[0]);
-    expected.push_back (e.meters[1]);
+    expected.push_back (e.meters.at (0).get());
+    expected.push_back (e.meters.at (1).get());
 
     ASSERT_EQ (e.getNumChildComponents(), (int) expected.size());
 
@@ -173,7 +173,7 @@ TEST_F (EditorTest, MapsControlsToHostParameterIndices)
     EXPECT_EQ (e.getControlParameterIndex (*e.knobs[4]), 9) << "Output";
     EXPECT_EQ (e.getControlParameterIndex (*e.buttons[3]), 4) << "Ext SC";
     EXPECT_EQ (e.getControlParameterIndex (e.background), -1);
-    EXPECT_EQ (e.getControlParameterIndex (*e.meters[0]), -1);
+    EXPECT_EQ (e.getControlParameterIndex (*e.meters.at (0)), -1);
 
     juce::Component lowerCase;
     lowerCase.setComponentID ("gain");
@@ -246,7 +246,7 @@ TEST_F (EditorTest, TimerFeedsEachMeterFromItsOwnEngineMeter)
 
     for (int id : { 0, 1 })
     {
-        auto& meter = dynamic_cast<VTA::ImageMeter&> (*e.meters[id]);
+        auto& meter = dynamic_cast<VTA::ImageMeter&> (*e.meters.at (id));
         const auto shown = meter.currentFrame();
         meter.setValue (id == 0 ? threshold : reduction);
         EXPECT_NE (meter.currentFrame(), shown) << "meter " << id << " would look the same fed from the other id";
@@ -261,7 +261,7 @@ TEST_F (EditorTest, MetersShowTheEngineReadingFromTheStart)
     // which the inverted strips show as their first frame, every segment and the lamp dark.
     for (int id : { 0, 1 })
     {
-        auto* meter = dynamic_cast<VTA::ImageMeter*> (e.meters[id]);
+        auto* meter = dynamic_cast<VTA::ImageMeter*> (e.meters.at (id).get());
         ASSERT_NE (meter, nullptr);
         EXPECT_EQ (meter->value, 1.0) << id;
         EXPECT_EQ (meter->currentFrame(), 0) << id;
@@ -278,7 +278,7 @@ TEST_F (EditorTest, DeletesEveryRegisteredWidgetWithIt)
     for (auto* button : e.buttons)
         widgets.emplace_back (button);
     for (int id : { 0, 1 })
-        widgets.emplace_back (e.meters[id]);
+        widgets.emplace_back (e.meters.at (id).get());
 
     editor.reset();
 
@@ -334,11 +334,11 @@ TEST_F (EditorTest, AMeterRegisteredAgainUnderItsIdReplacesTheFirst)
 
     EXPECT_EQ (firstAlive.getComponent(), nullptr) << "the editor owned the first one";
     EXPECT_EQ (base.meters.size(), 1);
-    EXPECT_EQ (base.meters[0], second);
+    EXPECT_EQ (base.meters.at (0).get(), second);
     EXPECT_EQ (base.getIndexOfChildComponent (second), base.getNumChildComponents() - 1);
 
     base.addMeter (second, 0);
-    EXPECT_EQ (base.meters[0], second) << "registering the same meter again keeps it";
+    EXPECT_EQ (base.meters.at (0).get(), second) << "registering the same meter again keeps it";
 }
 
 } // namespace

@@ -95,8 +95,8 @@ Canvas fullSizeArtwork (VTA::BaseEditor& editor)
                        toggle->rowHeight },
                      toggle->getBounds() * 2);
 
-    for (juce::HashMap<int, VTA::Meter*>::Iterator entry (editor.meters); entry.next();)
-        if (auto* meter = dynamic_cast<VTA::ImageMeter*> (entry.getValue()))
+    for (const auto& entry : editor.meters)
+        if (auto* meter = dynamic_cast<VTA::ImageMeter*> (entry.second.get()))
             compose (canvas,
                      meter->filmStrip,
                      { 0, meter->currentFrame() * meter->frameHeight, meter->frameWidth, meter->frameHeight },
