@@ -213,6 +213,21 @@ void VstTestHost::idle (std::chrono::milliseconds duration)
     } while (std::chrono::steady_clock::now() < end);
 }
 
+bool VstTestHost::idleUntil (const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+
+        idle (std::chrono::milliseconds (10));
+    }
+
+    return true;
+}
+
 std::vector<HostCall> VstTestHost::calls() const
 {
     std::lock_guard<std::mutex> lock (callLock);
