@@ -183,6 +183,7 @@ void expectFollowsASizeChosenWhileOpen (VstTestHost& host, const SizeCase& c,
         idleEditorUntil (host, [&] { return frame->editorSize() == expected && frame->size() == expected; });
     else
         idleEditor (host, lateChangeWindow);
+
     EXPECT_EQ (frame->editorSize(), expected) << "the open editor's window";
     EXPECT_EQ (frame->size(), expected) << "the host's window";
     EXPECT_EQ (secondSize, expected) << "the second editor opens at the scale in force";

@@ -501,6 +501,7 @@ TEST_P (EditorMenuSizeTest, FollowsASizeChosenInTheMenu)
         idleUntil ([&] { return frame.editorSize() == expected && frame.size() == expected; });
     else
         idleFor (lateChangeWindow);
+
     EXPECT_EQ (frame.editorSize(), expected) << "the editor's window";
     EXPECT_EQ (frame.size(), expected) << "the host's window";
     EXPECT_EQ (reportedEditorSize (*host), expected);

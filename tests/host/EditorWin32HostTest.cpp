@@ -5,7 +5,9 @@
 #include "EditorHostSupport.h"
 
 #define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX // MinGW's C++ library defines it already
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <chrono>
