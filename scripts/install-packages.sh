@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that the build and the tests need; quick when all are there.
-# With --windows also the MinGW-w64 cross compilers, Wine (64 and 32 bit) and what the
-# Windows build takes from Debian's source packages (a deb-src entry is added if none exists).
+# Installs the Debian packages that the build and the tests need. With --windows also the
+# MinGW-w64 cross compilers, Wine (64 and 32 bit) and what the Windows build takes from Debian's
+# source packages (the i386 architecture and a deb-src entry are added if missing).
+#   install-packages.sh [--windows]
+# When all of it is there it only reads: no apt-get, nothing written under /etc.
 set -euo pipefail
 
 windows=false
-[ "${1:-}" = "--windows" ] && windows=true
+case "$#:${1:-}" in
+    0:) ;;
+    1:--windows) windows=true ;;
+    *)
+        echo "usage: $0 [--windows]" >&2
+        exit 2
+        ;;
+esac
 
 packages=(
     build-essential cmake pkg-config
@@ -40,8 +49,10 @@ if $windows; then
         needs_update=true
     fi
 
-    # apt-get source needs source indexes; mirror the binary entries of Debian's own lists.
-    if ! grep -Eqs '^[[:space:]]*(Types:.*deb-src|deb-src[[:space:]])' /etc/apt/sources.list /etc/apt/sources.list.d/*; then
+    # apt-get source needs source indexes; mirror the binary entries of Debian's own lists. Apt
+    # reads only the .list and .sources files of sources.list.d.
+    if ! grep -Eqs '^[[:space:]]*(Types:.*deb-src|deb-src[[:space:]])' \
+        /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
         if [ -f /etc/apt/sources.list.d/debian.sources ]; then
             sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
                 | $sudo tee /etc/apt/sources.list.d/kq3-deb-src.sources >/dev/null
@@ -53,9 +64,10 @@ if $windows; then
     fi
 fi
 
+# Installed, whether held or not.
 missing=()
 for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" = installed ] || missing+=("$package")
 done
 
 [ ${#missing[@]} -eq 0 ] && ! $needs_update && exit 0

@@ -272,14 +272,10 @@ TEST (Toggle, AKeyboardClickComesUpAgain)
     pumpMessages();
     EXPECT_TRUE (toggle.getToggleState());
 
-    const auto until = juce::Time::getMillisecondCounter() + 600;
-
-    while (juce::Time::getMillisecondCounter() < until && toggle.getState() != juce::Button::buttonNormal)
-    {
+    pumpMessagesUntil ([&toggle] {
         render (toggle);
-        pumpMessages();
-        juce::Thread::sleep (10);
-    }
+        return toggle.getState() == juce::Button::buttonNormal;
+    });
 
     EXPECT_EQ (toggle.getState(), juce::Button::buttonNormal);
     EXPECT_TRUE (toggle.getToggleState());

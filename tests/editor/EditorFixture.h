@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,27 @@ inline void pumpMessages()
 {
     for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
     {}
+}
+
+// How long a test waits for something that comes later (a timer, another process): far longer
+// than it takes, even on a loaded machine, so that only a fault runs out of it.
+constexpr juce::uint32 patienceMs = 30000;
+
+// Delivers messages until the condition holds, or at most for patienceMs; whether it held.
+inline bool pumpMessagesUntil (const std::function<bool()>& condition)
+{
+    const auto end = juce::Time::getMillisecondCounter() + patienceMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        pumpMessages();
+        juce::Thread::sleep (10);
+    }
+
+    return true;
 }
 
 // Points HOME at a fresh folder for as long as it lives, so that the settings file the editor

@@ -86,8 +86,8 @@ TEST_P (GuiSizeInHostTest, AnEditorOpeningBesideOneOnScreenKeepsTheScaleWhereThe
     e.removeFromDesktop();
 }
 
-INSTANTIATE_TEST_SUITE_P (Menu, GuiSizeInHostTest, ::testing::Bool(), [] (const auto& info) {
-    return std::string (info.param ? "HostSizesWindow" : "HostCannotSizeWindow");
+INSTANTIATE_TEST_SUITE_P (Menu, GuiSizeInHostTest, ::testing::Bool(), [] (const auto& testCase) {
+    return std::string (testCase.param ? "HostSizesWindow" : "HostCannotSizeWindow");
 });
 
 TEST_F (EditorTest, OutsideAVstHostTheScaleChangesAtOnce)

@@ -117,13 +117,9 @@ protected:
     }
 
     // The box follows the processor on its timer.
-    void waitForTheBox()
+    static void waitForTheBox (const juce::ComboBox& box, const juce::String& text)
     {
-        for (int i = 0; i < 30; ++i)
-        {
-            pumpMessages();
-            juce::Thread::sleep (10);
-        }
+        pumpMessagesUntil ([&] { return box.getText() == text; });
     }
 };
 
@@ -169,11 +165,11 @@ TEST_F (PresetBoxOnScreen, ShowsAProgramTheHostChoseAndNoneAfterARestoredStateOf
     // Hosts change programs from threads of their own.
     std::thread hostThread ([this] { processor->setCurrentProgram (4); });
     hostThread.join();
-    waitForTheBox();
+    waitForTheBox (box, "Smashed");
     EXPECT_EQ (box.getText(), "Smashed");
 
     processor->setStateInformation (saved.getData(), (int) saved.getSize());
-    waitForTheBox();
+    waitForTheBox (box, "");
     EXPECT_EQ (box.getSelectedId(), 0) << "the values are the saved ones, not Smashed's";
     EXPECT_EQ (box.getText(), "");
 }
@@ -187,11 +183,11 @@ TEST_F (PresetBoxOnScreen, ShowsTheProgramARestoredStateHoldsExactly)
     processor->setCurrentProgram (1);
 
     auto& box = openOnScreen().comboBox;
-    waitForTheBox();
+    waitForTheBox (box, "GainRider");
     ASSERT_EQ (box.getText(), "GainRider");
 
     processor->setStateInformation (presence.getData(), (int) presence.getSize());
-    waitForTheBox();
+    waitForTheBox (box, "Presence");
     EXPECT_EQ (box.getText(), "Presence");
     EXPECT_EQ (box.getSelectedId(), 6);
 }

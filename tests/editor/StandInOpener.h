@@ -69,7 +69,10 @@ public:
     {
         const auto file = bin.getChildFile ("request");
 
-        for (int i = 0; i < 500 && ! file.existsAsFile(); ++i)
+        // Far longer than a start takes, even on a loaded machine.
+        const auto end = juce::Time::getMillisecondCounter() + 30000;
+
+        while (! file.existsAsFile() && juce::Time::getMillisecondCounter() < end)
             juce::Thread::sleep (10);
 
         return file.loadFileAsString();

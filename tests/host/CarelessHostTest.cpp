@@ -245,12 +245,12 @@ TEST (CarelessHost, ValuesThatAreNotNumbersAreIgnored)
     run (host, 2);
     const auto meter = effect->getParameter (effect, gainReductionIndex);
 
-    for (const char* text : { "nan", "inf", "-inf" })
+    for (const char* written : { "nan", "inf", "-inf" })
     {
         char buffer[16] = {};
-        std::strcpy (buffer, text);
+        std::strcpy (buffer, written);
         host.dispatch (op::string2Parameter, gainReductionIndex, 0, buffer);
-        EXPECT_EQ (effect->getParameter (effect, gainReductionIndex), meter) << text;
+        EXPECT_EQ (effect->getParameter (effect, gainReductionIndex), meter) << written;
     }
 }
 

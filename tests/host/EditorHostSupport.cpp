@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -71,6 +72,16 @@ void writeGuiSize (const std::filesystem::path& applicationData, const std::stri
         << "\"\r\n}";
 }
 
+std::string guiSizeInSettingsFile (const std::filesystem::path& applicationData)
+{
+    std::ifstream in (applicationData / "VantrelAudio" / "settings.json", std::ios::binary);
+    const std::string text ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    const auto key = text.find ("\"gui_size\"");
+    const auto open = key == std::string::npos ? key : text.find ('"', text.find (':', key));
+    const auto close = open == std::string::npos ? open : text.find ('"', open + 1);
+    return close == std::string::npos ? std::string() : text.substr (open + 1, close - open - 1);
+}
+
 HangWatch::HangWatch (std::chrono::seconds limit, std::string what)
     : watcher ([this, limit, what] {
           std::unique_lock<std::mutex> held (lock);
@@ -98,16 +109,30 @@ HangWatch::~HangWatch()
     watcher.join();
 }
 
-void idleEditor (VstTestHost& host, std::chrono::milliseconds duration)
+bool idleEditorUntil (VstTestHost& host, const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
-    const HangWatch watch (std::chrono::seconds (30), "effEditIdle");
-    const auto end = std::chrono::steady_clock::now() + duration;
+    const HangWatch watch (std::chrono::duration_cast<std::chrono::seconds> (limit) + std::chrono::seconds (30),
+                           "effEditIdle");
+    const auto end = std::chrono::steady_clock::now() + limit;
 
-    while (std::chrono::steady_clock::now() < end)
+    while (! condition())
     {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+
         host.dispatch (op::editIdle);
         VstTestHost::idle (std::chrono::milliseconds (10));
     }
+
+    return true;
+}
+
+void idleEditor (VstTestHost& host, std::chrono::milliseconds duration)
+{
+    idleEditorUntil (
+        host,
+        [] { return false; },
+        duration);
 }
 
 void expectOpensAtTheSizeInTheSettingsFile (VstTestHost& host, const SizeCase& c,
@@ -124,7 +149,7 @@ void expectOpensAtTheSizeInTheSettingsFile (VstTestHost& host, const SizeCase& c
     host.onSizeWindow = [&frame] (int w, int h) { return frame->resize (w, h); };
 
     ASSERT_EQ (host.dispatch (op::editOpen, 0, 0, frame->handle()), 1);
-    idleEditor (host, std::chrono::milliseconds (400));
+    idleEditorUntil (host, [&] { return frame->editorSize() == expected && frame->size() == expected; });
 
     EXPECT_EQ (frame->editorSize(), expected) << "the editor's window";
     EXPECT_EQ (frame->size(), expected) << "the host's window";
@@ -143,17 +168,22 @@ void expectFollowsASizeChosenWhileOpen (VstTestHost& host, const SizeCase& c,
 
     ASSERT_EQ (reportedEditorSize (host), std::make_pair (editorWidth, editorHeight));
     ASSERT_EQ (host.dispatch (op::editOpen, 0, 0, frame->handle()), 1);
-    idleEditor (host, std::chrono::milliseconds (300));
+    idleEditorUntil (host, [&] { return frame->editorSize() == std::make_pair (editorWidth, editorHeight); });
 
     writeGuiSize (applicationData, c.size.text);
     VstTestHost second (VstTestHost::defaultModulePath());
     second.canSizeWindow = c.hostSizesWindow;
     second.start (44100.0, 128);
     const auto secondSize = reportedEditorSize (second);
-    idleEditor (host, std::chrono::milliseconds (600));
 
     const auto expected =
         c.hostSizesWindow ? std::make_pair (c.size.width, c.size.height) : std::make_pair (editorWidth, editorHeight);
+
+    if (c.hostSizesWindow)
+        idleEditorUntil (host, [&] { return frame->editorSize() == expected && frame->size() == expected; });
+    else
+        idleEditor (host, lateChangeWindow);
+
     EXPECT_EQ (frame->editorSize(), expected) << "the open editor's window";
     EXPECT_EQ (frame->size(), expected) << "the host's window";
     EXPECT_EQ (secondSize, expected) << "the second editor opens at the scale in force";
@@ -443,47 +473,101 @@ namespace
     }
 }
 
-void expectControlsAtTheirDefaults (const Picture& picture)
+namespace
 {
-    const auto background = readArtwork ("Background.png");
-
-    for (const auto& view : controlViews)
+    // Each picture is read once per test program.
+    const Picture& artwork (const std::string& name)
     {
-        const auto strip = readArtwork (view.strip);
-        const auto shown = shownIn (picture, view.bounds);
-        const auto expected = expectedView (view, background, strip, view.frame);
-        const auto area = view.bounds.width * view.bounds.height;
+        static std::map<std::string, Picture> read;
+        const auto found = read.find (name);
+        return found != read.end() ? found->second : read.emplace (name, readArtwork (name)).first->second;
+    }
 
-        // Another state of the same control, to show that the comparison tells states apart.
-        const auto frames = strip.height / view.cellHeight;
-        const auto other = expectedView (view, background, strip, view.frame < frames / 2 ? frames - 1 : 0);
+    bool hasTheEditorsSize (const Picture& picture)
+    {
+        return picture.width == editorWidth && picture.height == editorHeight
+            && picture.pixels.size() == (size_t) (editorWidth * editorHeight);
+    }
 
-        EXPECT_LT (differingPixels (shown, expected), area / 50)
-            << view.what << " is not drawn as its default state where the layout puts it";
-        EXPECT_GT (differingPixels (expected, other), area / 25)
-            << view.what << ": its states look too much alike for this check";
+    // What in the screenshot is not the editor as the checks below describe it; nothing when it is.
+    std::vector<std::string> defaultControlFaults (const Picture& picture)
+    {
+        if (! hasTheEditorsSize (picture))
+            return { "the screenshot is not the editor's size" };
+
+        std::vector<std::string> faults;
+        const auto& background = artwork ("Background.png");
+
+        for (const auto& view : controlViews)
+        {
+            const auto& strip = artwork (view.strip);
+            const auto shown = shownIn (picture, view.bounds);
+            const auto expected = expectedView (view, background, strip, view.frame);
+            const auto area = view.bounds.width * view.bounds.height;
+
+            // Another state of the same control, to show that the comparison tells states apart.
+            const auto frames = strip.height / view.cellHeight;
+            const auto other = expectedView (view, background, strip, view.frame < frames / 2 ? frames - 1 : 0);
+
+            if (const auto differing = differingPixels (shown, expected); differing >= area / 50)
+                faults.push_back (std::string (view.what)
+                                  + " is not drawn as its default state where the layout puts it ("
+                                  + std::to_string (differing) + " of " + std::to_string (area) + " pixels differ)");
+
+            if (differingPixels (expected, other) <= area / 25)
+                faults.push_back (std::string (view.what) + ": its states look too much alike for this check");
+        }
+
+        return faults;
+    }
+
+    std::vector<std::string> artworkFaults (const Picture& picture)
+    {
+        if (! hasTheEditorsSize (picture))
+            return { "the screenshot is not the editor's size" };
+
+        // The artwork is drawn: many colours above the bottom bar, not the host window's white.
+        std::set<uint32_t> colours;
+        int white = 0;
+
+        for (int y = 0; y < editorHeight - 29; ++y)
+            for (int x = 0; x < editorWidth; ++x)
+            {
+                colours.insert (picture.pixel (x, y));
+                white += picture.pixel (x, y) == 0xffffff ? 1 : 0;
+            }
+
+        std::vector<std::string> faults;
+
+        if (colours.size() <= 200u)
+            faults.push_back ("only " + std::to_string (colours.size()) + " colours above the bottom bar");
+
+        if (white >= editorWidth * 10)
+            faults.push_back (std::to_string (white) + " white pixels above the bottom bar");
+
+        // The bottom bar is black around its buttons.
+        for (const auto& [x, y] :
+             { std::make_pair (300, editorHeight - 3), std::make_pair (editorWidth - 5, editorHeight - 15) })
+            if (picture.pixel (x, y) != 0u)
+                faults.push_back ("the bottom bar is not black at " + std::to_string (x) + ", " + std::to_string (y));
+
+        return faults;
+    }
+
+    void reportEach (const std::vector<std::string>& faults)
+    {
+        for (const auto& fault : faults)
+            ADD_FAILURE() << fault;
     }
 }
 
-void expectArtworkDrawn (const Picture& picture)
+void expectControlsAtTheirDefaults (const Picture& picture) { reportEach (defaultControlFaults (picture)); }
+
+void expectArtworkDrawn (const Picture& picture) { reportEach (artworkFaults (picture)); }
+
+bool showsTheEditorAtItsDefaults (const Picture& picture)
 {
-    // The artwork is drawn: many colours above the bottom bar, not the host window's white.
-    std::set<uint32_t> colours;
-    int white = 0;
-
-    for (int y = 0; y < editorHeight - 29; ++y)
-        for (int x = 0; x < editorWidth; ++x)
-        {
-            colours.insert (picture.pixel (x, y));
-            white += picture.pixel (x, y) == 0xffffff ? 1 : 0;
-        }
-
-    EXPECT_GT (colours.size(), 200u);
-    EXPECT_LT (white, editorWidth * 10);
-
-    // The bottom bar is black around its buttons.
-    EXPECT_EQ (picture.pixel (300, editorHeight - 3), 0u);
-    EXPECT_EQ (picture.pixel (editorWidth - 5, editorHeight - 15), 0u);
+    return artworkFaults (picture).empty() && defaultControlFaults (picture).empty();
 }
 
 } // namespace kq3test

@@ -53,6 +53,9 @@ std::vector<SizeCase> smallestAndLargestBothWays();
 // The settings file under an application-data folder, as the editor writes it.
 void writeGuiSize (const std::filesystem::path& applicationData, const std::string& size);
 
+// The GUI size the settings file holds ("" without one).
+std::string guiSizeInSettingsFile (const std::filesystem::path& applicationData);
+
 // A host must get its dispatcher calls back: a call that does not return in time ends the test
 // program with a message, rather than leaving it to hang.
 class HangWatch
@@ -110,11 +113,21 @@ void expectArtworkDrawn (const Picture& picture);
 // knob and toggle shows the film-strip frame of its default value, the meters no reduction.
 void expectControlsAtTheirDefaults (const Picture& picture);
 
+// Whether both of the above hold, for waiting until the editor has been drawn.
+bool showsTheEditorAtItsDefaults (const Picture& picture);
+
 // The size of the editor's rectangle as effEditGetRect reports it.
 std::pair<int, int> reportedEditorSize (VstTestHost& host);
 
 // Hosts dispatch their window messages and send effEditIdle while the editor is open.
 void idleEditor (VstTestHost& host, std::chrono::milliseconds duration);
+
+// The same until the condition holds, or at most for the limit; whether it held.
+bool idleEditorUntil (VstTestHost& host, const std::function<bool()>& condition,
+                      std::chrono::milliseconds limit = patience);
+
+// A change the editor must not make shows within this time, if it comes.
+constexpr std::chrono::milliseconds lateChangeWindow { 600 };
 
 // The host's window for the editor, on the platform's windowing system.
 class HostFrame
@@ -153,6 +166,7 @@ protected:
     }
 
     void idleFor (std::chrono::milliseconds duration) { idleEditor (*host, duration); }
+    bool idleUntil (const std::function<bool()>& condition) { return idleEditorUntil (*host, condition); }
 
     std::unique_ptr<VstTestHost> host;
 };

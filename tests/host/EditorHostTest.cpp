@@ -135,12 +135,32 @@ public:
 
     std::pair<int, int> editorSize() const override
     {
+        const auto editor = editorWindow();
+        return editor != 0 ? sizeOf (editor) : std::make_pair (0, 0);
+    }
+
+    // The editor's window is on screen, and the X server delivers the pointer's events to it.
+    bool editorViewable() const
+    {
+        XSync (display, False);
+        XWindowAttributes attributes {};
+        const auto editor = editorWindow();
+        return editor != 0 && XGetWindowAttributes (display, editor, &attributes) != 0
+            && attributes.map_state == IsViewable;
+    }
+
+    Display* display;
+    Window window = 0;
+
+private:
+    Window editorWindow() const
+    {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
-        std::pair<int, int> found { 0, 0 };
+        Window found = 0;
 
         if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && count > 0)
-            found = sizeOf (children[0]);
+            found = children[0];
 
         if (children != nullptr)
             XFree (children);
@@ -148,10 +168,6 @@ public:
         return found;
     }
 
-    Display* display;
-    Window window = 0;
-
-private:
     std::pair<int, int> sizeOf (Window w) const
     {
         XSync (display, False);
@@ -400,7 +416,31 @@ protected:
 
         return std::nullopt;
     }
+
+    // The same once it has the same place and size twice in a row: JUCE may still place a menu
+    // window after showing it.
+    std::optional<ScreenArea> settledNewWindowSince (const std::vector<std::pair<Window, ScreenArea>>& before)
+    {
+        std::optional<ScreenArea> last, settled;
+
+        idleUntil ([&] {
+            const auto now = newWindowSince (before);
+
+            if (now && last && now->x == last->x && now->y == last->y && now->width == last->width
+                && now->height == last->height)
+                settled = now;
+
+            last = now;
+            return settled.has_value();
+        });
+
+        return settled;
+    }
 };
+
+// JUCE's menus take no click in the first 250 ms after they open; a user's pointer rests a
+// moment on the item before the click anyway.
+constexpr std::chrono::milliseconds restOnTheItem { 400 };
 
 // The size chosen in the settings menu while the editor is open, the way a user does it: the
 // settings button, "GUI Size", then the size.
@@ -422,7 +462,7 @@ TEST_P (EditorMenuSizeTest, FollowsASizeChosenInTheMenu)
 
     ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1);
     XRaiseWindow (display, frame.window);
-    idleFor (std::chrono::milliseconds (400));
+    ASSERT_TRUE (idleUntil ([&] { return frame.editorViewable(); })) << "the editor's window is shown";
 
     int frameX = 0, frameY = 0;
     Window child = 0;
@@ -431,26 +471,31 @@ TEST_P (EditorMenuSizeTest, FollowsASizeChosenInTheMenu)
     // The settings button lies at (994, 120, 23, 27) of the editor; its menu opens at the pointer.
     const auto beforeMenu = windowsOnScreen (display);
     clickAt (display, frameX + 1005, frameY + 133);
-    idleFor (std::chrono::milliseconds (400));
-    const auto menu = newWindowSince (beforeMenu);
+    const auto menu = settledNewWindowSince (beforeMenu);
     ASSERT_TRUE (menu.has_value()) << "the settings menu opens";
 
     // Eight items and two separators (10 pixels each) between borders of 2 pixels.
     const auto row = (menu->height - 4 - 20) / 8;
     const auto menuWindows = windowsOnScreen (display);
     moveTo (display, menu->x + menu->width / 2, menu->y + 2 + 2 * row + row / 2); // "GUI Size"
-    idleFor (std::chrono::milliseconds (600));
-    const auto sizes = newWindowSince (menuWindows);
+    const auto sizes = settledNewWindowSince (menuWindows);
     ASSERT_TRUE (sizes.has_value()) << "the GUI Size submenu opens";
 
     const auto index = c.size.width < editorWidth ? 0 : 5; // "XS (80%)" or "XXL (200%)"
     moveTo (display, sizes->x + sizes->width / 2, sizes->y + 2 + index * row + row / 2);
-    idleFor (std::chrono::milliseconds (200));
+    idleFor (restOnTheItem);
     clickAt (display, sizes->x + sizes->width / 2, sizes->y + 2 + index * row + row / 2);
-    idleFor (std::chrono::milliseconds (800));
+    EXPECT_TRUE (idleUntil ([&] { return guiSizeInSettingsFile (applicationData()) == c.size.text; }))
+        << "the choice is saved";
 
     const auto expected =
         c.hostSizesWindow ? std::make_pair (c.size.width, c.size.height) : std::make_pair (editorWidth, editorHeight);
+
+    if (c.hostSizesWindow)
+        idleUntil ([&] { return frame.editorSize() == expected && frame.size() == expected; });
+    else
+        idleFor (lateChangeWindow);
+
     EXPECT_EQ (frame.editorSize(), expected) << "the editor's window";
     EXPECT_EQ (frame.size(), expected) << "the host's window";
     EXPECT_EQ (reportedEditorSize (*host), expected);
@@ -482,12 +527,13 @@ TEST_F (EditorHostTest, ShowsTheEditorInTheHostsWindow)
     AudioThread audio (*host, 0.0f); // silence: the meters show no reduction
 
     ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, reinterpret_cast<void*> (frame.window)), 1);
-    idleFor (std::chrono::milliseconds (1500));
-    XRaiseWindow (display, frame.window);
-    XSync (display, False);
-    idleFor (std::chrono::milliseconds (200));
-
-    const auto picture = capture (display, frame.window);
+    Picture picture;
+    idleUntil ([&] {
+        XRaiseWindow (display, frame.window);
+        XSync (display, False);
+        picture = capture (display, frame.window);
+        return showsTheEditorAtItsDefaults (picture);
+    });
     host->dispatch (op::editClose);
 
     ASSERT_EQ (picture.width, editorWidth);

@@ -6,7 +6,9 @@
 #include "EditorHostSupport.h"
 
 #define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX // MinGW's C++ library defines it already
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <chrono>
@@ -233,7 +235,10 @@ TEST_F (EditorWin32HostTest, OpensAsAChildOfTheHostsWindowAndClosesCleanly)
     ASSERT_TRUE (frame.children().empty());
 
     ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, frame.window), 1);
-    idleFor (std::chrono::milliseconds (200));
+    idleUntil ([&] {
+        const auto shown = frame.children();
+        return shown.size() == 1 && IsWindowVisible (shown.front());
+    });
 
     const auto children = frame.children();
     ASSERT_EQ (children.size(), 1u) << "the editor's window";
@@ -244,8 +249,7 @@ TEST_F (EditorWin32HostTest, OpensAsAChildOfTheHostsWindowAndClosesCleanly)
     EXPECT_TRUE (IsWindowVisible (children.front()));
 
     host->dispatch (op::editClose);
-    idleFor (std::chrono::milliseconds (50));
-    EXPECT_TRUE (frame.children().empty()) << "closing removes the editor's window";
+    EXPECT_TRUE (idleUntil ([&] { return frame.children().empty(); })) << "closing removes the editor's window";
 }
 
 TEST_F (EditorWin32HostTest, OpensAndClosesTwentyTimesWhileAudioRuns)
@@ -292,11 +296,14 @@ TEST_F (EditorWin32HostTest, ShowsTheEditorInTheHostsWindow)
     AudioThread audio (*host, 0.0f); // silence: the meters show no reduction
 
     ASSERT_EQ (host->dispatch (op::editOpen, 0, 0, frame.window), 1);
-    idleFor (std::chrono::milliseconds (1500));
+    Picture picture;
+    idleUntil ([&] {
+        const auto shown = frame.children();
+        picture = shown.size() == 1 ? capture (shown.front()) : Picture();
+        return showsTheEditorAtItsDefaults (picture);
+    });
 
-    const auto children = frame.children();
-    ASSERT_EQ (children.size(), 1u);
-    const auto picture = capture (children.front());
+    ASSERT_EQ (frame.children().size(), 1u);
     host->dispatch (op::editClose);
 
     ASSERT_EQ (picture.width, editorWidth);

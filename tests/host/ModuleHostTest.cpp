@@ -93,10 +93,8 @@ TEST_F (ModuleTest, LatencyIsReportedAfterMainsOn)
     EXPECT_EQ (effect()->initialDelay, 32);
 
     // The client tells the host from its message thread, a moment later.
-    for (int wait = 0; wait < 200 && host->callsWith (hostOp::ioChanged).empty(); ++wait)
-        VstTestHost::idle (std::chrono::milliseconds (10));
-
-    EXPECT_FALSE (host->callsWith (hostOp::ioChanged).empty()) << "the host hears of the new latency";
+    EXPECT_TRUE (VstTestHost::idleUntil ([this] { return ! host->callsWith (hostOp::ioChanged).empty(); }))
+        << "the host hears of the new latency";
 }
 
 TEST_F (ModuleTest, SpeakerArrangementsRoundTrip)

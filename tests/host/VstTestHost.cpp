@@ -10,7 +10,9 @@
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX // MinGW's C++ library defines it already
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <dlfcn.h>
@@ -211,6 +213,21 @@ void VstTestHost::idle (std::chrono::milliseconds duration)
 
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     } while (std::chrono::steady_clock::now() < end);
+}
+
+bool VstTestHost::idleUntil (const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+
+        idle (std::chrono::milliseconds (10));
+    }
+
+    return true;
 }
 
 std::vector<HostCall> VstTestHost::calls() const

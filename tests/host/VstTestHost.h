@@ -45,6 +45,10 @@ namespace flag
 
 constexpr int32_t effectMagic = 0x56737450; // 'VstP'
 
+// How long a test waits for something the module does later: far longer than it takes, even
+// on a loaded machine, so that only a fault runs out of it.
+constexpr std::chrono::seconds patience { 30 };
+
 // One audioMaster call as the module made it.
 struct HostCall
 {
@@ -88,6 +92,9 @@ public:
     // Lets time pass on the host's GUI thread. On Windows JUCE's client runs its message loop on
     // the thread that loaded it, so asynchronous callbacks arrive only while this dispatches.
     static void idle (std::chrono::milliseconds duration);
+
+    // Idles until the condition holds, or at most for the limit; whether it held.
+    static bool idleUntil (const std::function<bool()>& condition, std::chrono::milliseconds limit = patience);
 
     std::vector<HostCall> calls() const;
     std::vector<HostCall> callsWith (int opcode) const;

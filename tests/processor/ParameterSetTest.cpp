@@ -94,7 +94,9 @@ TEST_F (ParameterSetTest, TenParametersInHostOrderWithTheirSlotsDefaultsFlagsAnd
         parameter->setValueNotifyingHost (expected.shownValue);
         EXPECT_EQ (parameter->getCurrentValueAsText(), juce::String (expected.shownText));
         if (expected.slot != meterSlot)
+        {
             EXPECT_EQ (processor->testAccess().inputValues[expected.slot]->load(), expected.shownValue);
+        }
     }
 
     EXPECT_EQ (processor->testAccess().numInputParams, 9);

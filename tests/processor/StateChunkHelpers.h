@@ -3,6 +3,7 @@
 
 #include "processor/BaseProcessor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,11 +47,10 @@ inline void writeLittleEndian (Bytes& chunk, size_t offset, uint32_t value)
 inline Bytes wrap (const std::string& xml, std::optional<uint32_t> length = std::nullopt, uint32_t magic = chunkMagic)
 {
     const auto text = xml.empty() ? std::string() : "<?xml version=\"1.0\" encoding=\"UTF-8\"?> " + xml;
-    Bytes chunk (8);
+    Bytes chunk (8 + text.size() + 1); // the text ends with a zero byte
     writeLittleEndian (chunk, 0, magic);
     writeLittleEndian (chunk, 4, length.value_or ((uint32_t) text.size()));
-    chunk.insert (chunk.end(), text.begin(), text.end());
-    chunk.push_back (0);
+    std::copy (text.begin(), text.end(), chunk.begin() + 8);
     return chunk;
 }
 

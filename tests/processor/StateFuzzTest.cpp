@@ -119,7 +119,9 @@ TEST_F (StateFuzzTest, GarbledChunksNeverCrashAndChangeTheStateOnlyWhenTheyStill
         const auto shouldAccept = xml != nullptr && xml->getTagName().equalsIgnoreCase ("OK");
 
         if (! shouldAccept)
+        {
             ASSERT_EQ (chunkOf (*processor), baseline) << "garbled case " << n;
+        }
 
         for (auto* parameter : processor->getParameters())
         {
