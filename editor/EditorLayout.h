@@ -55,6 +55,11 @@ constexpr ToggleLayout limitButton { { 157, 30, 40, 40 }, 1 };
 constexpr ToggleLayout stereoLinkButton { { 194, 30, 40, 40 }, 2 };
 constexpr ToggleLayout sidechainButton { { 728, 30, 40, 40 }, 2 };
 
+// Each strip's cell is its control's bounds at the art density, but for the three round
+// buttons: their rows are a pixel taller than twice their 40-pixel bounds.
+constexpr int buttonCellWidth = 80;
+constexpr int buttonCellHeight = 81;
+
 constexpr int knobFrames = 101;
 constexpr Box gainKnob { 242, 33, 74, 74 };
 constexpr Box ratioKnob { 345, 33, 74, 74 };

@@ -26,10 +26,10 @@ namespace
 
     constexpr float pi = juce::MathConstants<float>::pi;
 
-    // Each strip's cell is its control's bounds at the pictures' density, but for the toggles:
-    // their rows are a pixel taller than twice their 40-pixel bounds.
+    // Each strip's cell is its control's bounds at the pictures' density, but for the round
+    // buttons (the layout's buttonCell sizes).
     constexpr int knobCell = density * gainKnob.width;
-    constexpr int toggleCellWidth = 80, toggleCellHeight = 81;
+    constexpr int toggleCellWidth = buttonCellWidth, toggleCellHeight = buttonCellHeight;
     constexpr int toggleRows = 2;
     constexpr auto bannerBox = bannerBounds (editorHeight);
     constexpr auto settingsBox = settingsBounds (panelWidth, editorHeight);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditorHostSupport.h"
 
+#include "editor/EditorLayout.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -395,21 +397,38 @@ namespace
         int column, frame; // the cell for the state after opening
     };
 
+    constexpr Area areaOf (VTA::EditorLayout::Box box) { return { box.x, box.y, box.width, box.height }; }
+
+    // A control whose strip's cells are its bounds at the art density.
+    constexpr ControlView drawnAt (const char* what, const char* strip, VTA::EditorLayout::Box box, int column,
+                                   int frame)
+    {
+        constexpr int d = VTA::EditorLayout::artDensity;
+        return { what, strip, areaOf (box), d * box.width, d * box.height, column, frame };
+    }
+
+    constexpr ControlView roundButton (const char* what, const char* strip, VTA::EditorLayout::Box box, int frame)
+    {
+        constexpr int w = VTA::EditorLayout::buttonCellWidth, h = VTA::EditorLayout::buttonCellHeight;
+        return { what, strip, areaOf (box), w, h, 0, frame };
+    }
+
     // Bounds from the layout; frames from the defaults: Gain, Attack and Release 0.5 (frame 50),
     // Ratio 0 (frame 0), Output 0.611 (frame 61); Power on (top row); Limit and Link on and
     // Ext SC off, drawn inverted (bottom, bottom, top row); both meters at no reduction (first frame).
+    namespace L = VTA::EditorLayout;
     constexpr ControlView controlViews[] = {
-        { "Power", "PowerSwitch.png", { 30, 33, 88, 51 }, 176, 102, 0, 0 },
-        { "Limit", "ButtonLimit.png", { 157, 30, 40, 40 }, 80, 81, 0, 1 },
-        { "Link", "ButtonLink.png", { 194, 30, 40, 40 }, 80, 81, 0, 1 },
-        { "Ext SC", "ButtonSC.png", { 728, 30, 40, 40 }, 80, 81, 0, 0 },
-        { "Gain", "KnobGain.png", { 242, 33, 74, 74 }, 148, 148, 0, 50 },
-        { "Ratio", "KnobRatio.png", { 345, 33, 74, 74 }, 148, 148, 0, 0 },
-        { "Attack", "KnobAttack.png", { 447, 33, 74, 74 }, 148, 148, 0, 50 },
-        { "Release", "KnobRelease.png", { 549, 33, 74, 74 }, 148, 148, 0, 50 },
-        { "Output", "KnobOutput.png", { 649, 33, 74, 74 }, 148, 148, 0, 61 },
-        { "Gain Reduction", "GRMeter.png", { 770, 52, 110, 29 }, 220, 58, 0, 0 },
-        { "Threshold", "ThreshMeter.png", { 880, 52, 27, 30 }, 54, 60, 0, 0 },
+        drawnAt ("Power", "PowerSwitch.png", L::powerSwitch.bounds, 0, 0),
+        roundButton ("Limit", "ButtonLimit.png", L::limitButton.bounds, 1),
+        roundButton ("Link", "ButtonLink.png", L::stereoLinkButton.bounds, 1),
+        roundButton ("Ext SC", "ButtonSC.png", L::sidechainButton.bounds, 0),
+        drawnAt ("Gain", "KnobGain.png", L::gainKnob, 0, 50),
+        drawnAt ("Ratio", "KnobRatio.png", L::ratioKnob, 0, 0),
+        drawnAt ("Attack", "KnobAttack.png", L::attackKnob, 0, 50),
+        drawnAt ("Release", "KnobRelease.png", L::releaseKnob, 0, 50),
+        drawnAt ("Output", "KnobOutput.png", L::outputKnob, 0, 61),
+        drawnAt ("Gain Reduction", "GRMeter.png", L::gainReductionMeter.bounds, 0, 0),
+        drawnAt ("Threshold", "ThreshMeter.png", L::thresholdMeter.bounds, 0, 0),
     };
 
     // The control's area as the artwork draws it in a given cell: the strip over the background.
