@@ -18,7 +18,10 @@ namespace SimdKernels
         using FilterDesign::tapsPerPhase;
 
         // Independent sums in flight: enough to hide the latency of a multiply-add at two
-        // per cycle, and few enough to stay in registers with the values they share.
+        // per cycle, and few enough to stay in registers with the values they share. The
+        // loops over them and over the phases are unrolled by request: GCC does not unroll
+        // them on its own, and then keeps the sums in memory, where every multiply-add
+        // waits for a store.
         constexpr int chains = 12;
 
         // The next smaller block for what is left of a run: 8, 4, 2, 1 vectors.
@@ -31,12 +34,15 @@ namespace SimdKernels
         {
             constexpr int lanes = sizeof (Vec) / sizeof (double);
             Vec acc[phases][vectors];
+#pragma GCC unroll 4
             for (int p = 0; p < phases; ++p)
+#pragma GCC unroll 16
                 for (int v = 0; v < vectors; ++v)
                     acc[p][v] = Vec {};
             for (int t = 0; t < tapsPerPhase; ++t)
             {
                 Vec in[vectors];
+#pragma GCC unroll 16
                 for (int v = 0; v < vectors; ++v)
                 {
                     in[v] = load<Vec> (x + (tapsPerPhase - 1) + k0 + v * lanes - t);
@@ -47,14 +53,18 @@ namespace SimdKernels
                         asm("" : "+x"(in[v]));
 #endif
                 }
+#pragma GCC unroll 4
                 for (int p = 0; p < phases; ++p)
                 {
                     const double tap = taps[p * tapsPerPhase + t];
+#pragma GCC unroll 16
                     for (int v = 0; v < vectors; ++v)
                         acc[p][v] += tap * in[v];
                 }
             }
+#pragma GCC unroll 4
             for (int p = 0; p < phases; ++p)
+#pragma GCC unroll 16
                 for (int v = 0; v < vectors; ++v)
                     store (out[p] + k0 + v * lanes, acc[p][v]);
         }
@@ -102,16 +112,20 @@ namespace SimdKernels
             for (int r = 0; r < phases; ++r)
                 src[r] = wet[phases - 1 - r] + k0;
             Vec acc[vectors];
+#pragma GCC unroll 16
             for (int v = 0; v < vectors; ++v)
                 acc[v] = Vec {} + fir[0] * load<Vec> (src[0] + v * lanes);
             for (int a = 0; a < hostOrder; ++a)
+#pragma GCC unroll 4
                 for (int r = 0; r < phases; ++r)
                 {
                     const double tap = fir[1 + phases * a + r];
                     const double* const in = src[r] + hostOrder - a;
+#pragma GCC unroll 16
                     for (int v = 0; v < vectors; ++v)
                         acc[v] += tap * load<Vec> (in + v * lanes);
                 }
+#pragma GCC unroll 16
             for (int v = 0; v < vectors; ++v)
                 store (z + k0 + v * lanes, acc[v] / divisor);
         }
