@@ -34,6 +34,13 @@ namespace FilterDesign
     constexpr int tapsPerPhase = hostOrder + 1;
     constexpr int maxDownsamplingTaps = downsamplingTaps (maxOversampling);
 
+    // At 1x the cutoff is the Nyquist frequency, where the sinc vanishes at every tap but the
+    // centre, which is 1: both filters are a delay of half the order. What the design holds
+    // there beside the centre is only the rounding residue of pi (below 4e-17), so the
+    // engine runs them as the delays they are.
+    constexpr bool isDelay (int oversampling) { return oversampling == 1; }
+    constexpr int delayTap = hostOrder / 2;
+
     // sin(x) / x, 1 near 0.
     double sinc (double x) noexcept;
 

@@ -181,6 +181,8 @@ private:
     void applyOutputCurve (int n, int count) noexcept;
     template <int fixedChannels, typename Sample>
     void downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept;
+    template <int fixedChannels, bool divide, typename Sample>
+    void mixRun (int n, const double* const* z, Sample* const* outputs, int start, int count) noexcept;
 
     // The filter histories move between the delay sets and the run's linear buffers once
     // per call.

@@ -21,6 +21,8 @@
 //   DC blocker       downsampleAndMix       e = b0 z + state;  state = b1 z - a1 e
 //   Power crossfade  downsampleAndMix       out = (e - dry) power + dry
 //
+// At 1x both filters reduce to a delay of N / 2 host samples (FilterDesign::isDelay).
+//
 // One or two main channels take smoothing to low-pass in DetectorChain, side by side in
 // vector lanes, with the same equations.
 
@@ -318,7 +320,15 @@ void KQ3TarnixDsp::readInputs (int numIns, int n, const Sample* const* inputs, i
 void KQ3TarnixDsp::upsampleRun (int numUpsampled, int count) noexcept
 {
     // Up-sampling: phase p of a host sample is the N + 1 taps of branch p over the scaled
-    // input and the N before it.
+    // input and the N before it; at 1x the input N / 2 samples back.
+    if (FilterDesign::isDelay (oversampling))
+    {
+        for (int i = 0; i < numUpsampled; ++i)
+            std::memcpy (run.upsampled[i][0],
+                         run.input[i] + upHistory - FilterDesign::delayTap,
+                         static_cast<size_t> (count) * sizeof (double));
+        return;
+    }
     for (int i = 0; i < numUpsampled; ++i)
     {
         double* const out[maxPhases] = { run.upsampled[i][0],
@@ -514,28 +524,72 @@ void KQ3TarnixDsp::downsampleAndMix (int numMain, Sample* const* outputs, int st
 {
     const int n = fixedChannels > 0 ? fixedChannels : numMain;
     // Down-sampling over the values pushed before each host sample, then back to the
-    // unscaled level: z = sum over j of down[j] h[j] / wetPathScale.
-    double dcBlock[maxMainChannels];
+    // unscaled level: z = sum over j of down[j] h[j] / wetPathScale. At 1x the sum is the
+    // value N / 2 host samples back, divided in the loop below.
+    const bool delay = FilterDesign::isDelay (oversampling);
+    const double* z[maxMainChannels];
     for (int c = 0; c < n; ++c)
+        if (delay)
+            z[c] = run.wet[c][0] + downHistory - FilterDesign::delayTap;
+        else
+        {
+            const double* const wet[maxPhases] = { run.wet[c][0], run.wet[c][1], run.wet[c][2], run.wet[c][3] };
+            SimdKernels::downsample (simdPath,
+                                     oversampling,
+                                     downsamplingFir,
+                                     wet,
+                                     wetPathScale,
+                                     run.downsampled[c],
+                                     count);
+            z[c] = run.downsampled[c];
+        }
+
+    if (delay)
+        mixRun<fixedChannels, true> (n, z, outputs, start, count);
+    else
+        mixRun<fixedChannels, false> (n, z, outputs, start, count);
+}
+
+template <int fixedChannels, bool divide, typename Sample>
+void KQ3TarnixDsp::mixRun (int n, const double* const* z, Sample* const* outputs, int start, int count) noexcept
+{
+    // DC blocker, e = b0 z + state, state = b1 z - a1 e; Power crossfade,
+    // out = (e - dry) power + dry. The coefficients are held in locals, since a store to an
+    // output could alias them; two channels share the lanes of one vector.
+    const double b0 = dcBlockB0, b1 = dcBlockB1, a1 = dcBlockA1;
+    if (fixedChannels == 2)
     {
-        const double* const wet[maxPhases] = { run.wet[c][0], run.wet[c][1], run.wet[c][2], run.wet[c][3] };
-        SimdKernels::downsample (simdPath, oversampling, downsamplingFir, wet, wetPathScale, run.downsampled[c], count);
-        dcBlock[c] = dcBlockState[c];
+        using ChainKernels::Vec2;
+        Vec2 state { dcBlockState[0], dcBlockState[1] };
+        for (int k = 0; k < count; ++k)
+        {
+            Vec2 y { z[0][k], z[1][k] };
+            if (divide)
+                y = y / wetPathScale;
+            const Vec2 e = b0 * y + state;
+            state = b1 * y - a1 * e;
+            const Vec2 dry { run.dry[0][k], run.dry[1][k] };
+            const Vec2 out = (e - dry) * run.power[k] + dry;
+            outputs[0][start + k] = static_cast<Sample> (out[0]);
+            outputs[1][start + k] = static_cast<Sample> (out[1]);
+        }
+        dcBlockState[0] = state[0];
+        dcBlockState[1] = state[1];
+        return;
     }
 
-    // DC blocker, e = b0 z + state, state = b1 z - a1 e; Power crossfade,
-    // out = (e - dry) power + dry. The channels side by side, so that their recurrences overlap.
-    for (int k = 0; k < count; ++k)
-        for (int c = 0; c < n; ++c)
+    for (int c = 0; c < n; ++c)
+    {
+        double state = dcBlockState[c];
+        for (int k = 0; k < count; ++k)
         {
-            const double y = run.downsampled[c][k];
-            const double e = firstOrder (dcBlockB0, dcBlockB1, dcBlockA1, dcBlock[c], y);
+            const double y = divide ? z[c][k] / wetPathScale : z[c][k];
+            const double e = firstOrder (b0, b1, a1, state, y);
             const double dry = run.dry[c][k];
             outputs[c][start + k] = static_cast<Sample> ((e - dry) * run.power[k] + dry);
         }
-
-    for (int c = 0; c < n; ++c)
-        dcBlockState[c] = dcBlock[c];
+        dcBlockState[c] = state;
+    }
 }
 
 } // namespace VTA

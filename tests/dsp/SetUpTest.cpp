@@ -117,11 +117,18 @@ TEST (SetUp, OneTimesOversamplingIsAPlainSixteenSampleDelay)
 {
     KQ3TarnixDsp dsp (nullptr);
     dsp.prepare (192000.0, 512, 2, 2);
+    // The engine runs both filters as that delay: the centre must be exactly 1, and the rest
+    // no more than the residue of sin(pi m) / (pi m) with pi rounded, 1.2e-16 / pi.
     for (int n = 0; n <= 32; ++n)
     {
-        const double expectedUp = n == 16 ? 1.0 : 0.0;
-        EXPECT_NEAR (internals (dsp).upsamplingFir[n], expectedUp, 1e-15) << n;
-        EXPECT_NEAR (internals (dsp).downsamplingFir[n], expectedUp, 1e-15) << n;
+        if (n == 16)
+        {
+            EXPECT_EQ (internals (dsp).upsamplingFir[n], 1.0);
+            EXPECT_EQ (internals (dsp).downsamplingFir[n], 1.0);
+            continue;
+        }
+        EXPECT_LT (std::fabs (internals (dsp).upsamplingFir[n]), 4e-17) << n;
+        EXPECT_LT (std::fabs (internals (dsp).downsamplingFir[n]), 4e-17) << n;
     }
 }
 
