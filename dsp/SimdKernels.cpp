@@ -28,40 +28,76 @@ namespace SimdKernels
         constexpr int smallerBlock (int vectors) { return vectors > 8 ? 8 : vectors / 2; }
 
         // Phases times vectors of host samples make the chains; every phase shares the loads.
+        // The taps are symmetric (h[n] = h[N F - n]), so branch 0 mirrors itself about tap
+        // N / 2 and branch F / 2 about tap (N - 1) / 2: those multiply each tap once by the
+        // sum of its two inputs, which halves their multiply-adds. Branches 1 and 3 of 4x mirror
+        // each other and take each tap on its own; the last tap of the branches >= 1 is 0 and
+        // is left out.
         template <typename Vec, int phases, int vectors>
         inline __attribute__ ((always_inline)) void upsampleBlock (const double* taps, const double* x,
                                                                    double* const* out, int k0) noexcept
         {
             constexpr int lanes = sizeof (Vec) / sizeof (double);
+            constexpr int half = hostOrder / 2;
+            constexpr int middle = phases / 2;
+            const double* const newest = x + hostOrder + k0;
             Vec acc[phases][vectors];
 #pragma GCC unroll 4
             for (int p = 0; p < phases; ++p)
 #pragma GCC unroll 16
                 for (int v = 0; v < vectors; ++v)
                     acc[p][v] = Vec {};
-            for (int t = 0; t < tapsPerPhase; ++t)
+
+            // The input t samples back, for t = 0 .. N; upper holds the one N - t back.
+            Vec upper[vectors];
+#pragma GCC unroll 16
+            for (int v = 0; v < vectors; ++v)
+                upper[v] = load<Vec> (newest + v * lanes - hostOrder);
+            for (int t = 0; t < half; ++t)
             {
-                Vec in[vectors];
+                Vec lower[vectors], next[vectors];
 #pragma GCC unroll 16
                 for (int v = 0; v < vectors; ++v)
                 {
-                    in[v] = load<Vec> (x + (tapsPerPhase - 1) + k0 + v * lanes - t);
-#if defined(__x86_64__)
-                    // Held in a register: left to itself, the compiler loads it again
-                    // for every phase.
-                    if constexpr (phases > 1)
-                        asm("" : "+x"(in[v]));
-#endif
+                    lower[v] = load<Vec> (newest + v * lanes - t);
+                    next[v] = load<Vec> (newest + v * lanes - (hostOrder - 1 - t));
                 }
-#pragma GCC unroll 4
-                for (int p = 0; p < phases; ++p)
+                const double tap0 = taps[t];
+#pragma GCC unroll 16
+                for (int v = 0; v < vectors; ++v)
+                    acc[0][v] += tap0 * (lower[v] + upper[v]);
+                if constexpr (phases > 1)
                 {
-                    const double tap = taps[p * tapsPerPhase + t];
+                    const double tap = taps[middle * tapsPerPhase + t];
 #pragma GCC unroll 16
                     for (int v = 0; v < vectors; ++v)
-                        acc[p][v] += tap * in[v];
+                        acc[middle][v] += tap * (lower[v] + next[v]);
                 }
+                if constexpr (phases == 4)
+                {
+                    const double tap1 = taps[tapsPerPhase + t];
+                    const double tap1Mirror = taps[tapsPerPhase + hostOrder - 1 - t];
+                    const double tap3 = taps[3 * tapsPerPhase + t];
+                    const double tap3Mirror = taps[3 * tapsPerPhase + hostOrder - 1 - t];
+#pragma GCC unroll 16
+                    for (int v = 0; v < vectors; ++v)
+                    {
+                        acc[1][v] += tap1 * lower[v];
+                        acc[1][v] += tap1Mirror * next[v];
+                        acc[3][v] += tap3 * lower[v];
+                        acc[3][v] += tap3Mirror * next[v];
+                    }
+                }
+#pragma GCC unroll 16
+                for (int v = 0; v < vectors; ++v)
+                    upper[v] = next[v];
             }
+            // The centre of branch 0, N / 2 back.
+            const double centre = taps[half];
+#pragma GCC unroll 16
+            for (int v = 0; v < vectors; ++v)
+                acc[0][v] += centre * upper[v];
+
 #pragma GCC unroll 4
             for (int p = 0; p < phases; ++p)
 #pragma GCC unroll 16
@@ -88,9 +124,9 @@ namespace SimdKernels
             }
         }
 
-        // Vectors of host samples per block: with each phase's sum, the shared inputs and a tap
+        // Vectors of host samples per block: with each phase's sum and three inputs per vector
         // they fill the sixteen vector registers of x86-64 at most.
-        constexpr int upsampleVectors (int phases) { return phases == 1 ? chains : (phases == 2 ? 5 : 3); }
+        constexpr int upsampleVectors (int phases) { return phases == 1 ? 4 : (phases == 2 ? 3 : 2); }
 
         template <typename Vec, int phases>
         inline __attribute__ ((always_inline)) void upsampleRun (const double* taps, const double* x,

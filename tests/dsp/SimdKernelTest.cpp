@@ -2,8 +2,10 @@
 // Each filter kernel on every path this processor has, against a plain scalar loop over the
 // sums the kernels document, at every count from 1 to a whole run, for each oversampling
 // factor. The baseline and AVX2 paths do the same operations in the same order and must give
-// the same bits; the FMA path rounds each multiply-add once, so it may differ by the rounding
-// of a sum: at most 2 n eps times the sum of the terms' magnitudes for n terms.
+// the same bits. The FMA path rounds each multiply-add once, and the up-sampling adds the two
+// inputs of a symmetric tap pair before the multiply, so those may differ from the plain loop
+// by the rounding of a sum: at most 2 n eps times the sum of the terms' magnitudes for n
+// terms.
 
 #include "dsp/FilterDesign.h"
 #include "dsp/KQ3TarnixDsp.h"
@@ -102,30 +104,69 @@ protected:
 };
 }
 
-TEST_P (SimdKernelAgainstScalar, Upsampling)
+namespace
 {
-    const int os = GetParam().oversampling;
-    // The filter's history before the run, then the run's own inputs.
-    const std::vector<double> x = values (hostOrder + maxRun, 4.0, 1);
-    for (int count = 1; count <= maxRun; ++count)
+struct Upsampled
+{
+    std::vector<double> phases[FilterDesign::maxOversampling];
+
+    Upsampled (SimdPath path, int os, const double* up, const std::vector<double>& x, int count)
     {
-        std::vector<double> phases[FilterDesign::maxOversampling];
         double* out[FilterDesign::maxOversampling] = {};
         for (int p = 0; p < FilterDesign::maxOversampling; ++p)
         {
             phases[p].assign (maxRun, 0.0);
             out[p] = phases[p].data();
         }
-        SimdKernels::upsample (GetParam().path, os, up, x.data(), out, count);
+        SimdKernels::upsample (path, os, up, x.data(), out, count);
+    }
+};
+}
 
+TEST_P (SimdKernelAgainstScalar, Upsampling)
+{
+    const int os = GetParam().oversampling;
+    const bool fused = SimdKernels::kernelSet (GetParam().path).fusedMultiplyAdd;
+    // The filter's history before the run, then the run's own inputs.
+    const std::vector<double> x = values (hostOrder + maxRun, 4.0, 1);
+    for (int count = 1; count <= maxRun; ++count)
+    {
+        const Upsampled got (GetParam().path, os, up, x, count);
+        const Upsampled baseline (SimdPath::baseline, os, up, x, count);
         for (int p = 0; p < os; ++p)
             for (int k = 0; k < count; ++k)
             {
                 Sum sum;
                 for (int t = 0; t <= hostOrder; ++t)
                     sum.add (up[p * tapsPerPhase + t] * x[static_cast<size_t> (hostOrder + k - t)]);
-                expectAgrees (GetParam().path, out[p][k], sum, tapsPerPhase, count, k);
+                const double value = got.phases[p][static_cast<size_t> (k)];
+                EXPECT_NEAR (value, sum.value, 2.0 * tapsPerPhase * DBL_EPSILON * sum.magnitude)
+                    << "phase " << p << " count " << count << " sample " << k;
+                if (! fused)
+                {
+                    EXPECT_EQ (value, baseline.phases[p][static_cast<size_t> (k)])
+                        << "phase " << p << " count " << count << " sample " << k;
+                }
             }
+    }
+}
+
+TEST (FilterDesign, TapsAreExactlySymmetricAtEveryFactor)
+{
+    // The up-sampler pairs mirrored taps; that gives the same filter only if they are equal.
+    for (int os : { 1, 2, 4 })
+    {
+        double up[FilterDesign::maxOversampling * tapsPerPhase] = {};
+        double down[FilterDesign::maxDownsamplingTaps] = {};
+        FilterDesign::design (os, up, down);
+        const int order = FilterDesign::filterOrder (os);
+        for (int n = 0; n <= order; ++n)
+        {
+            EXPECT_EQ (down[n], down[order - n]) << os << "x, tap " << n;
+            // Tap n of the whole filter is tap n / F of branch n % F.
+            EXPECT_EQ (up[(n % os) * tapsPerPhase + n / os], up[((order - n) % os) * tapsPerPhase + (order - n) / os])
+                << os << "x, tap " << n;
+        }
     }
 }
 
