@@ -168,7 +168,8 @@ private:
     // One run of host samples through the stages, in their order; each keeps to its own
     // samples, so the filters can take several host samples at once.
     template <typename Sample>
-    void readInputs (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept;
+    void readInputs (int numIns, int n, const Sample* const* inputs, int start, int count, int numSamples,
+                     bool sideChainHeard, bool* historyKept) noexcept;
     void upsampleRun (int numUpsampled, int count) noexcept;
     void selectDetectorInput (int n, int numUpsampled, int count) noexcept;
     template <int fixedChannels>

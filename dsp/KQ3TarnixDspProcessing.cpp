@@ -152,6 +152,10 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
         n = 0;
 
     loadHistories (numIns, n);
+    // Whether the run's buffer holds each input's N samples before the run.
+    bool historyKept[maxInputChannels];
+    for (bool& kept : historyKept)
+        kept = true;
     int count = 0;
     for (int start = 0; start < numSamples; start += count)
     {
@@ -159,11 +163,10 @@ void KQ3TarnixDsp::processSamples (int numSamples, const Sample* const* inputs, 
         if (start > 0)
             keepHistories (numIns, n, runLength);
 
-        readInputs (numIns, n, inputs, start, count);
-
         // Only the main channels and their side-chains reach the detector. A side-chain
         // that is not heard is neither up-sampled (its history is still kept) nor blended.
         const bool sideChainHeard = sideChainIsHeard (smoothed[extSc], targets[extSc]);
+        readInputs (numIns, n, inputs, start, count, numSamples, sideChainHeard, historyKept);
         const int rowsRead = sideChainHeard ? 2 * n : n;
         const int numUpsampled = numIns < rowsRead ? numIns : rowsRead;
         upsampleRun (numUpsampled, count);
@@ -281,39 +284,40 @@ void KQ3TarnixDsp::storeHistories (int numIns, int n, int lastCount, int numSamp
 }
 
 template <typename Sample>
-void KQ3TarnixDsp::readInputs (int numIns, int n, const Sample* const* inputs, int start, int count) noexcept
+void KQ3TarnixDsp::readInputs (int numIns, int n, const Sample* const* inputs, int start, int count, int numSamples,
+                               bool sideChainHeard, bool* historyKept) noexcept
 {
-    // Dry path: the unscaled main input, read dryDelayLength samples later.
+    // Dry path and input scaling of the main channels in one pass: the unscaled input, read
+    // dryDelayLength samples later, and s = x wetPathScale into the up-sampler.
     for (int c = 0; c < n; ++c)
-    {
-        const Sample* const in = inputs[c] + start;
-        double* const dry = run.dry[c] + dryDelayLength;
-        for (int k = 0; k < count; ++k)
-            dry[k] = readInput (in[k]);
-    }
+        SimdKernels::readInput (simdPath,
+                                inputs[c] + start,
+                                run.dry[c] + dryDelayLength,
+                                run.input[c] + upHistory,
+                                wetPathScale,
+                                count);
 
-    // Input scaling, s = x wetPathScale, of every channel, main and side-chain, into the
-    // up-sampler: a main channel's from its dry copy, the others' read first and scaled in a
-    // loop of its own (one loop doing both is compiled with branches rather than in vectors).
-    // Of a side-chain that this run does not hear only the last N + 1 are ever read again.
-    const int lastKept = count > upTaps ? count - upTaps : 0;
-    const int firstSideChain = sideChainIsHeard (smoothed[extSc], targets[extSc]) ? 0 : lastKept;
-    for (int i = 0; i < numIns; ++i)
+    // A side-chain channel that this run does not hear is read only where a later run or
+    // call up-samples it: the call's last run reads the last N + 1 samples, and a later run of
+    // the call that hears it reads the N before it again.
+    const bool lastRun = start + count == numSamples;
+    for (int i = n; i < numIns; ++i)
     {
-        double* const scaled = run.input[i] + upHistory;
-        const double* source = scaled;
-        int first = 0;
-        if (i < n)
-            source = run.dry[i] + dryDelayLength;
-        else
+        const bool heard = sideChainHeard && i < 2 * n;
+        if (! heard && ! lastRun)
         {
-            first = i < 2 * n ? firstSideChain : lastKept;
-            const Sample* const in = inputs[i] + start;
-            for (int k = first; k < count; ++k)
-                scaled[k] = readInput (in[k]);
+            historyKept[i] = false;
+            continue;
         }
-        for (int k = first; k < count; ++k)
-            scaled[k] = source[k] * wetPathScale;
+        const int unkept = historyKept[i] ? 0 : -upHistory;
+        const int from = heard ? unkept : (count - upTaps > unkept ? count - upTaps : unkept);
+        SimdKernels::readInput (simdPath,
+                                inputs[i] + start + from,
+                                nullptr,
+                                run.input[i] + upHistory + from,
+                                wetPathScale,
+                                count - from);
+        historyKept[i] = true;
     }
 }
 

@@ -6,6 +6,9 @@
 
 #include "dsp/SimdDispatch.h"
 
+#include <cfloat>
+#include <cstring>
+
 namespace VTA
 {
 namespace SimdKernels
@@ -223,6 +226,61 @@ namespace SimdKernels
                 downsampleFrom<Vec, phases, chains> (fir, wet, divisor, z, 0, count);
         }
 
+        // Beyond the float range no audio goes, but a double that large overflows in the wet
+        // path, and the NaN that follows (0 x inf) would stay in the filter states.
+        constexpr double inputLimit = 3.4028234663852886e38; // the largest float
+
+        template <typename Vec>
+        inline __attribute__ ((always_inline)) Vec readValues (const float* x) noexcept
+        {
+            constexpr int lanes = sizeof (Vec) / sizeof (double);
+            typedef float Floats __attribute__ ((vector_size (lanes * sizeof (float))));
+            Floats f;
+            std::memcpy (&f, x, sizeof f);
+            const Vec d = __builtin_convertvector(f, Vec);
+            // Every finite float lies within the limit.
+            const Vec limit = Vec {} + inputLimit;
+            return (d <= limit) & (d >= -limit) ? d : Vec {};
+        }
+
+        template <typename Vec>
+        inline __attribute__ ((always_inline)) Vec readValues (const double* x) noexcept
+        {
+            const Vec d = load<Vec> (x);
+            const Vec limit = Vec {} + inputLimit, largest = Vec {} + DBL_MAX;
+            const Vec limited = d > limit ? limit : (d < -limit ? -limit : d);
+            return (d <= largest) & (d >= -largest) ? limited : Vec {};
+        }
+
+        template <typename Vec, typename Sample>
+        inline __attribute__ ((always_inline)) void readRun (const Sample* x, double* dry, double* scaled, double scale,
+                                                             int count) noexcept
+        {
+            constexpr int lanes = sizeof (Vec) / sizeof (double);
+            int k = 0;
+            for (; k + lanes <= count; k += lanes)
+            {
+                const Vec r = readValues<Vec> (x + k);
+                if (dry != nullptr)
+                    store (dry + k, r);
+                store (scaled + k, r * scale);
+            }
+            if (k == count)
+                return;
+            // The last values through a vector of their own, so that nothing beyond count is read.
+            Sample tail[lanes] = {};
+            for (int i = 0; k + i < count; ++i)
+                tail[i] = x[k + i];
+            const Vec r = readValues<Vec> (tail);
+            const Vec s = r * scale;
+            for (int i = 0; k + i < count; ++i)
+            {
+                if (dry != nullptr)
+                    dry[k + i] = r[i];
+                scaled[k + i] = s[i];
+            }
+        }
+
         // Lane by lane the same steps, in the same order, as evaluateOutputCurve.
         template <typename Vec>
         inline __attribute__ ((always_inline)) void outputCurveRun (const double* c, double lower, double upper,
@@ -274,6 +332,17 @@ namespace SimdKernels
             }
         };
 
+        template <typename Sample>
+        struct ReadInput
+        {
+            template <typename Vec>
+            static inline __attribute__ ((always_inline)) void run (const Sample* x, double* dry, double* scaled,
+                                                                    double scale, int count) noexcept
+            {
+                readRun<Vec> (x, dry, scaled, scale, count);
+            }
+        };
+
         struct OutputCurve
         {
             template <typename Vec>
@@ -311,6 +380,16 @@ namespace SimdKernels
                      int count) noexcept
     {
         dispatch<Downsample> (path, os, fir, wet, divisor, z, count);
+    }
+
+    void readInput (SimdPath path, const float* x, double* dry, double* scaled, double scale, int count) noexcept
+    {
+        dispatch<ReadInput<float>> (path, x, dry, scaled, scale, count);
+    }
+
+    void readInput (SimdPath path, const double* x, double* dry, double* scaled, double scale, int count) noexcept
+    {
+        dispatch<ReadInput<double>> (path, x, dry, scaled, scale, count);
     }
 
     void outputCurve (SimdPath path, const double* c, double lower, double upper, double* x, int count) noexcept

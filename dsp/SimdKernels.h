@@ -41,6 +41,12 @@ namespace SimdKernels
     void downsample (SimdPath path, int oversampling, const double* fir, const double* const* wet, double divisor,
                      double* z, int count) noexcept;
 
+    // Input reading of one channel: r = x[k], with NaN and the infinities read as 0 and
+    // doubles held within the float range; scaled[k] = r scale, and dry[k] = r where dry is
+    // given. Only x[0 .. count - 1] is read, and only count values are written.
+    void readInput (SimdPath path, const float* x, double* dry, double* scaled, double scale, int count) noexcept;
+    void readInput (SimdPath path, const double* x, double* dry, double* scaled, double scale, int count) noexcept;
+
     // The clamped output curve (see evaluateOutputCurve) over x[0 .. count - 1], in place;
     // x has room for maxRun values.
     void outputCurve (SimdPath path, const double* c, double lower, double upper, double* x, int count) noexcept;

@@ -144,6 +144,39 @@ INSTANTIATE_TEST_SUITE_P (Splits, BlockSplit,
                                                          } }),
                           [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
+// A side-chain that the detector does not hear is read only for the history a later call
+// needs; once Ext SC is on, the detector must hear the same side-chain whatever the calls were.
+TEST (BlockSplit, SideChainHistoryKeptWhileNotHeard)
+{
+    auto runWith = [] (int blockLength) {
+        KQ3TarnixDsp dsp (nullptr);
+        dsp.prepare (48000.0, 4096, 4, 2);
+        dsp.setParameter (KQ3TarnixDsp::gainSlot, 0.8f);
+        Channels out (2);
+        for (int segment = 0; segment < 2; ++segment)
+        {
+            dsp.setParameter (KQ3TarnixDsp::extScSlot, segment == 0 ? 0.0f : 1.0f);
+            // At once, and without a prepare (which clears the histories): the side-chain's
+            // history is heard in full from the segment's first sample.
+            internals (dsp).smoothed[KQ3TarnixDsp::extSc] = internals (dsp).targets[KQ3TarnixDsp::extSc];
+            const unsigned seed = 20u + 4u * static_cast<unsigned> (segment);
+            // Not a whole number of runs: the last run of a long call is short.
+            const Channels input = { noise (4100, 0.1, seed),
+                                     noise (4100, 0.1, seed + 1),
+                                     noise (4100, 3.0, seed + 2),
+                                     noise (4100, 2.0, seed + 3) };
+            const Channels part = run<double> (dsp, input, 2, fixedBlocks (blockLength));
+            for (int c = 0; c < 2; ++c)
+                out[c].insert (out[c].end(), part[c].begin(), part[c].end());
+        }
+        return out;
+    };
+
+    const Channels reference = runWith (37);
+    for (int blockLength : { 1, 130, 2050, 4100 })
+        EXPECT_EQ (runWith (blockLength), reference) << blockLength;
+}
+
 enum class Expect
 {
     silent, // the detector hears exact silence: no reduction at all

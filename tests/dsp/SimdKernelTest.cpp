@@ -16,6 +16,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ protected:
     double down[FilterDesign::maxDownsamplingTaps] = {};
 };
 
-class SimdCurveAgainstScalar : public ::testing::TestWithParam<SimdPath>
+class SimdPerPath : public ::testing::TestWithParam<SimdPath>
 {
 protected:
     void SetUp() override
@@ -209,7 +210,7 @@ TEST_P (SimdKernelAgainstScalar, Downsampling)
     }
 }
 
-TEST_P (SimdCurveAgainstScalar, OutputCurve)
+TEST_P (SimdPerPath, OutputCurve)
 {
     // Any power series and range will do; inputs reach beyond both ends of the range.
     const double c[6] = { -0.25, 0.997, -2.5e-05, -0.0014, 1.1e-06, -2.3e-07 };
@@ -238,6 +239,64 @@ TEST_P (SimdCurveAgainstScalar, OutputCurve)
     }
 }
 
+namespace
+{
+// What reading gives: non-finite values as 0, doubles beyond the float range at its ends.
+template <typename Sample>
+double expectedReading (Sample x)
+{
+    const double d = static_cast<double> (x);
+    if (! std::isfinite (d))
+        return 0.0;
+    return d > FLT_MAX ? FLT_MAX : (d < -FLT_MAX ? -FLT_MAX : d);
+}
+
+template <typename Sample>
+void expectReadingOnPath (SimdPath path)
+{
+    const Sample special[] = { std::numeric_limits<Sample>::quiet_NaN(),
+                               std::numeric_limits<Sample>::infinity(),
+                               -std::numeric_limits<Sample>::infinity(),
+                               static_cast<Sample> (-0.0),
+                               std::numeric_limits<Sample>::denorm_min(),
+                               std::numeric_limits<Sample>::max(),
+                               -std::numeric_limits<Sample>::max(),
+                               static_cast<Sample> (FLT_MAX),
+                               static_cast<Sample> (0.75) };
+    std::vector<Sample> x (maxRun);
+    const std::vector<double> v = values (maxRun, 2.0, 4);
+    for (int k = 0; k < maxRun; ++k)
+        x[static_cast<size_t> (k)] =
+            k % 3 == 0 ? special[(k / 3) % 9] : static_cast<Sample> (v[static_cast<size_t> (k)]);
+
+    const double scale = KQ3TarnixDsp::wetPathScale;
+    for (int count = 1; count <= maxRun; ++count)
+    {
+        // One past count on each side shows what is left alone.
+        std::vector<double> dry (maxRun + 1, 7.0), scaled (maxRun + 1, 7.0), scaledOnly (maxRun + 1, 7.0);
+        SimdKernels::readInput (path, x.data(), dry.data(), scaled.data(), scale, count);
+        SimdKernels::readInput (path, x.data(), nullptr, scaledOnly.data(), scale, count);
+        for (int k = 0; k < count; ++k)
+        {
+            const double expected = expectedReading (x[static_cast<size_t> (k)]);
+            const size_t i = static_cast<size_t> (k);
+            ASSERT_EQ (std::signbit (dry[i]), std::signbit (expected)) << "count " << count << " sample " << k;
+            ASSERT_EQ (dry[i], expected) << "count " << count << " sample " << k;
+            ASSERT_EQ (scaled[i], expected * scale) << "count " << count << " sample " << k;
+            ASSERT_EQ (scaledOnly[i], expected * scale) << "count " << count << " sample " << k;
+        }
+        ASSERT_EQ (dry[static_cast<size_t> (count)], 7.0) << "count " << count;
+        ASSERT_EQ (scaled[static_cast<size_t> (count)], 7.0) << "count " << count;
+    }
+}
+}
+
+TEST_P (SimdPerPath, InputReading)
+{
+    expectReadingOnPath<float> (GetParam());
+    expectReadingOnPath<double> (GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P (Paths, SimdKernelAgainstScalar,
                           ::testing::Values (KernelCase { SimdPath::baseline, 1 }, KernelCase { SimdPath::baseline, 2 },
                                              KernelCase { SimdPath::baseline, 4 }, KernelCase { SimdPath::avx2, 1 },
@@ -246,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P (Paths, SimdKernelAgainstScalar,
                                              KernelCase { SimdPath::avx2Fma, 4 }),
                           caseName);
 
-INSTANTIATE_TEST_SUITE_P (Paths, SimdCurveAgainstScalar, ::testing::ValuesIn (allSimdPaths),
+INSTANTIATE_TEST_SUITE_P (Paths, SimdPerPath, ::testing::ValuesIn (allSimdPaths),
                           [] (const ::testing::TestParamInfo<SimdPath>& pathInfo) {
                               return std::string (VTA::nameOf (pathInfo.param));
                           });
