@@ -47,9 +47,7 @@ namespace
     constexpr int upHistory = upTaps - 1;
     constexpr int downHistory = SimdKernels::downHistory;
 
-    // Beyond the float range no audio goes, but a double that large overflows in the wet path,
-    // and the NaN that follows (0 x inf) would stay in the filter states.
-    constexpr double inputLimit = 3.4028234663852886e38; // the largest float
+    using SimdKernels::inputLimit;
 
     // Upstream NaN or infinity would stay in the feedback states for good: treat it as
     // silence on entry, and keep everything else within the float range.

@@ -226,10 +226,6 @@ namespace SimdKernels
                 downsampleFrom<Vec, phases, chains> (fir, wet, divisor, z, 0, count);
         }
 
-        // Beyond the float range no audio goes, but a double that large overflows in the wet
-        // path, and the NaN that follows (0 x inf) would stay in the filter states.
-        constexpr double inputLimit = 3.4028234663852886e38; // the largest float
-
         template <typename Vec>
         inline __attribute__ ((always_inline)) Vec readValues (const float* x) noexcept
         {

@@ -41,8 +41,12 @@ namespace SimdKernels
     void downsample (SimdPath path, int oversampling, const double* fir, const double* const* wet, double divisor,
                      double* z, int count) noexcept;
 
+    // Beyond the float range no audio goes, but a double that large overflows in the wet path,
+    // and the NaN that follows (0 x inf) would stay in the filter states.
+    constexpr double inputLimit = 3.4028234663852886e38; // the largest float
+
     // Input reading of one channel: r = x[k], with NaN and the infinities read as 0 and
-    // doubles held within the float range; scaled[k] = r scale, and dry[k] = r where dry is
+    // doubles held within inputLimit; scaled[k] = r scale, and dry[k] = r where dry is
     // given. Only x[0 .. count - 1] is read, and only count values are written.
     void readInput (SimdPath path, const float* x, double* dry, double* scaled, double scale, int count) noexcept;
     void readInput (SimdPath path, const double* x, double* dry, double* scaled, double scale, int count) noexcept;
