@@ -33,17 +33,20 @@ namespace ChainKernels
     constexpr double expFastLimit = 708.0;
 
     // Below the skip threshold, e^t + 1 rounds to exactly 1 and the chain takes 0 without the
-    // kernel. From softplusIdentityFrom on,
+    // kernel. Below softplusSeriesBelow, u = e^t is below 2^-17, and ln(1 + u) is
+    // u - u^2 / 2 + u^3 / 3 to within u^4 / 4, far below the rounding: the exp and three
+    // operations, much shorter than a piece's table lookup and polynomial. From softplusIdentityFrom on,
     // ln(1 + e^t) rounds to t itself; from softplusLibraryFrom on, the library's e^t may
     // overflow, and the library is called.
     constexpr double softplusSkipBelow = -37.0;
+    constexpr double softplusSeriesBelow = -12.0;
     constexpr double softplusIdentityFrom = 34.0;
     constexpr double softplusLibraryFrom = 700.0;
-    // Between them, polynomials of this degree, each over a piece of t of width
-    // 1 / softplusPiecesPerUnit centred on a multiple of that width.
+    // From softplusSeriesBelow to softplusIdentityFrom, polynomials of this degree, each over a
+    // piece of t of width 1 / softplusPiecesPerUnit centred on a multiple of that width.
     constexpr int softplusDegree = 8;
     constexpr int softplusPiecesPerUnit = 4;
-    constexpr int softplusFirstPiece = static_cast<int> (softplusSkipBelow * softplusPiecesPerUnit);
+    constexpr int softplusFirstPiece = static_cast<int> (softplusSeriesBelow * softplusPiecesPerUnit);
     constexpr int softplusNumPieces =
         static_cast<int> (softplusIdentityFrom * softplusPiecesPerUnit) - softplusFirstPiece + 1;
 
@@ -66,6 +69,9 @@ namespace ChainKernels
     // value rounded to an integer in the low bits.
     constexpr double roundingShift = 6755399441055744.0;
 
+    // The bits of roundingShift + softplusFirstPiece.
+    constexpr int64_t firstPieceBits = __builtin_bit_cast(int64_t, roundingShift) + softplusFirstPiece;
+
     // Lanes whose mask is set, as bits.
     inline __attribute__ ((always_inline)) int maskBits (Bits2 mask) noexcept
     {
@@ -73,6 +79,25 @@ namespace ChainKernels
         return _mm_movemask_pd (reinterpret_cast<__m128d> (mask));
 #else
         return (mask[0] != 0 ? 1 : 0) | (mask[1] != 0 ? 2 : 0);
+#endif
+    }
+
+    // a > b ? a : b and a < b ? a : b, each one instruction where the target has it.
+    inline __attribute__ ((always_inline)) Vec2 larger (Vec2 a, Vec2 b) noexcept
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        return reinterpret_cast<Vec2> (_mm_max_pd (reinterpret_cast<__m128d> (a), reinterpret_cast<__m128d> (b)));
+#else
+        return a > b ? a : b;
+#endif
+    }
+
+    inline __attribute__ ((always_inline)) Vec2 smaller (Vec2 a, Vec2 b) noexcept
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        return reinterpret_cast<Vec2> (_mm_min_pd (reinterpret_cast<__m128d> (a), reinterpret_cast<__m128d> (b)));
+#else
+        return a < b ? a : b;
 #endif
     }
 
@@ -106,20 +131,32 @@ namespace ChainKernels
         return expShifted (y, y * tables.expInvStep + roundingShift);
     }
 
-    // ln(1 + e^t) for t at or above softplusSkipBelow (below it the result means nothing).
+    // ln(1 + e^t) below softplusSeriesBelow, from u = e^t.
+    inline __attribute__ ((always_inline)) Vec2 softplusSeries (Vec2 t) noexcept
+    {
+        const Vec2 u = exp (t);
+        return (u * u) * (u * (1.0 / 3.0) - 0.5) + u;
+    }
+
+    // ln(1 + e^t) for t at or above softplusSkipBelow (below it the result means nothing). Each
+    // lane's result depends on its own t alone, whatever the other lane holds.
     inline __attribute__ ((always_inline)) Vec2 softplus (Vec2 t) noexcept
     {
+        const Bits2 inSeries = t < softplusSeriesBelow;
+        const int series = maskBits (inSeries);
+        if (series == 3)
+            return softplusSeries (t);
+
         const Tables& tb = tables;
         // Lanes outside the pieces (NaN too) take the nearest one; their result is replaced below.
-        const Vec2 lowest = Vec2 {} + softplusSkipBelow, highest = Vec2 {} + softplusIdentityFrom;
-        const Vec2 above = t > lowest ? t : lowest;
-        const Vec2 inside = above < highest ? above : highest;
+        const Vec2 lowest = Vec2 {} + softplusSeriesBelow, highest = Vec2 {} + softplusIdentityFrom;
+        const Vec2 inside = smaller (larger (t, lowest), highest);
         // t * 4 is exact; rounded to the nearest integer j, the piece's centre is j / 4.
         const Vec2 shifted = inside * static_cast<double> (softplusPiecesPerUnit) + roundingShift;
-        const Bits2 bits = reinterpret_cast<Bits2> (shifted);
+        // The piece's index counted from the first, straight from the bits of shifted.
+        const Bits2 piece = reinterpret_cast<Bits2> (shifted) - firstPieceBits;
         const Vec2 w = inside - (shifted - roundingShift) * (1.0 / softplusPiecesPerUnit);
-        const int piece0 = static_cast<int> (bits[0]) - softplusFirstPiece;
-        const int piece1 = static_cast<int> (bits[1]) - softplusFirstPiece;
+        const int64_t piece0 = piece[0], piece1 = piece[1];
         const auto coefficient = [&tb, piece0, piece1] (int i) {
             return Vec2 { tb.softplus[i][piece0], tb.softplus[i][piece1] };
         };
@@ -137,6 +174,8 @@ namespace ChainKernels
         Vec2 result = p48 * w4 + p03;
 
         result = t < softplusIdentityFrom ? result : t;
+        if (series != 0)
+            result = inSeries ? softplusSeries (t) : result;
         const int library = maskBits (t >= softplusLibraryFrom);
         if (__builtin_expect (library != 0, 0))
             for (int lane = 0; lane < 2; ++lane)

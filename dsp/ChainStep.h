@@ -25,7 +25,7 @@ namespace ChainStep
 
     inline __attribute__ ((always_inline)) Vec2 both (double x) noexcept { return Vec2 { x, x }; }
 
-    inline __attribute__ ((always_inline)) Vec2 larger (Vec2 a, Vec2 b) noexcept { return a > b ? a : b; }
+    using ChainKernels::larger;
 
     // What a run keeps fixed.
     struct Constants

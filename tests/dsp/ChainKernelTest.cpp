@@ -119,6 +119,8 @@ TEST_P (ChainKernelPaths, SoftplusWithinItsBoundOnEveryPiece)
         sweep (x, centre - width / 2, centre + width / 2, 20000);
     }
     sweep (x, ChainKernels::softplusSkipBelow, ChainKernels::softplusLibraryFrom, 2000000);
+    // Below the pieces, the series; at its end the lanes of one vector take both ways.
+    sweep (x, ChainKernels::softplusSkipBelow, ChainKernels::softplusSeriesBelow, 400000);
     const std::vector<double> y = evaluate (GetParam(), Kernel::softplus, x);
     double worst = 0.0, worstAt = 0.0;
     for (size_t i = 0; i < x.size(); ++i)
@@ -130,6 +132,30 @@ TEST_P (ChainKernelPaths, SoftplusWithinItsBoundOnEveryPiece)
             worst = e, worstAt = x[i];
     }
     EXPECT_LE (worst, ChainKernels::softplusRelativeError) << "at " << worstAt;
+}
+
+TEST_P (ChainKernelPaths, SoftplusOfALaneIsTheSameWhateverTheOtherLaneHolds)
+{
+    // One value from each way the kernel computes, and the ends between them.
+    const double below = std::nextafter (ChainKernels::softplusSeriesBelow, -DBL_MAX);
+    const double values[] = { ChainKernels::softplusSkipBelow,
+                              -20.0,
+                              below,
+                              ChainKernels::softplusSeriesBelow,
+                              -3.3,
+                              0.0,
+                              20.0,
+                              ChainKernels::softplusIdentityFrom,
+                              100.0,
+                              ChainKernels::softplusLibraryFrom + 5.0 };
+    std::vector<double> x;
+    for (const double a : values)
+        for (const double b : values)
+            x.insert (x.end(), { a, b });
+    const std::vector<double> y = evaluate (GetParam(), Kernel::softplus, x);
+    const auto alone = [this] (double t) { return evaluate (GetParam(), Kernel::softplus, { t, t })[0]; };
+    for (size_t i = 0; i < x.size(); ++i)
+        EXPECT_EQ (y[i], alone (x[i])) << "softplus (" << x[i] << ") beside " << x[i ^ 1];
 }
 
 TEST_P (ChainKernelPaths, SoftplusGivesTheLibrarysValueWhereItsExpMayOverflow)
