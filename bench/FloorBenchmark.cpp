@@ -112,12 +112,14 @@ void glibcFloor (benchmark::State& state)
 }
 
 // The engine's chain step with both channels in the lanes of one vector and the chain's
-// kernels, its input term computed in the loop as the engine does.
+// kernels, its input term computed in the loop as the engine does. Inlined into the
+// dispatcher's function of each path, as the engine's stages are: a call would run the code
+// compiled for the baseline on every path.
 struct NewKernelSteps
 {
     template <typename>
-    static void run (KQ3TarnixDsp* dsp, const double* a0, const double* a1, int steps,
-                     VTA::ChainStep::State* state) noexcept
+    static inline __attribute__ ((always_inline)) void run (KQ3TarnixDsp* dsp, const double* a0, const double* a1,
+                                                            int steps, VTA::ChainStep::State* state) noexcept
     {
         const VTA::KQ3TarnixDspInternals engine = internals (*dsp);
         const double* const target = engine.targets;

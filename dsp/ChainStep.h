@@ -104,13 +104,12 @@ namespace ChainStep
         // Where both lanes skip the softplus (exactly 0 there), the branch lets the rest of
         // the step run ahead of t.
         const Bits2 skipped = t < both (ChainKernels::softplusSkipBelow);
-        Vec2 softplus {};
-        if (ChainKernels::maskBits (skipped) != 3)
-            softplus = skipped ? Vec2 {} : ChainKernels::softplus (t);
-
         const Vec2 d = s.control - s.release;
         s.release = larger ((k.releaseCouplingCoeff * d - k.releaseCoeff * s.release) + s.release, k.stateFloor);
-        s.control = larger (softplus * k.currentStep + (s.control - k.attackCouplingCoeff * d), k.stateFloor);
+        Vec2 control = s.control - k.attackCouplingCoeff * d;
+        if (ChainKernels::maskBits (skipped) != 3)
+            control = (skipped ? Vec2 {} : ChainKernels::softplus (t)) * k.currentStep + control;
+        s.control = larger (control, k.stateFloor);
 
         const Vec2 other = __builtin_shuffle (s.control, Bits2 { 1, 0 });
         const Vec2 exponent = m.alpha * s.control + (m.beta * other + m.gamma);
