@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The chain kernels on their own, on each path, built with the chain's options.
+// The chain kernels on their own, and the gain cell as the chain computes it, on each path,
+// built with the chain's options.
 
 #include "dsp/ChainKernels.h"
+#include "dsp/ChainStep.h"
 
 namespace VTA
 {
@@ -33,4 +35,37 @@ namespace ChainKernels
     }
 
 } // namespace ChainKernels
+
+namespace ChainStep
+{
+
+    namespace
+    {
+        struct EvaluateGain
+        {
+            template <typename>
+            static inline __attribute__ ((always_inline)) void run (const Smoothed* m, const double* control,
+                                                                    double* exponent, double* gain, int count) noexcept
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    Vec2 y;
+                    const Vec2 g = gainOf (*m, Vec2 { control[2 * i], control[2 * i + 1] }, &y);
+                    for (int lane = 0; lane < 2; ++lane)
+                    {
+                        exponent[2 * i + lane] = y[lane];
+                        gain[2 * i + lane] = g[lane];
+                    }
+                }
+            }
+        };
+    }
+
+    void evaluateGain (SimdPath path, const Smoothed& m, const double* control, double* exponent, double* gain,
+                       int count) noexcept
+    {
+        SimdDispatch::dispatch<EvaluateGain> (path, &m, control, exponent, gain, count);
+    }
+
+} // namespace ChainStep
 } // namespace VTA

@@ -103,7 +103,9 @@ namespace ChainKernels
 
     // exp(y), given shifted = y N / ln 2 + roundingShift, which a caller may compute from the
     // terms of y without waiting for y (where y N / ln 2 lies within rounding of halfway
-    // between two integers, k may then be the other one, and |r| a hair above ln 2 / 2N).
+    // between two integers, k may then be the other one, and |r| a hair above ln 2 / 2N). The
+    // shift must be added last: a partial sum that holds it is rounded to an integer, k may then
+    // be one further off, and e^r loses the bound.
     inline __attribute__ ((always_inline)) Vec2 expShifted (Vec2 y, Vec2 shifted) noexcept
     {
         const Tables& tb = tables;

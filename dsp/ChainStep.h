@@ -15,6 +15,7 @@
 // of each step; the loop stays as close to them as a rounding of its own would.
 
 #include "dsp/ChainKernels.h"
+#include "dsp/SimdPath.h"
 
 namespace VTA
 {
@@ -58,8 +59,7 @@ namespace ChainStep
     struct Smoothed
     {
         Vec2 ratio, alpha, beta, gamma;
-        // The same times N / ln 2, the last with the exp's rounding shift: the exp's index
-        // from the control states directly.
+        // The same times N / ln 2: the exp's index from the control states directly.
         Vec2 alphaStep, betaStep, gammaStep;
     };
 
@@ -73,14 +73,28 @@ namespace ChainStep
         const double beta = channels == 1 ? 0.0 : scale * (link * invN);
         const double gamma = gainScale * gain;
         const double step = ChainKernels::tables.expInvStep;
-        return { both (ratio),
-                 both (alpha),
-                 both (beta),
-                 both (gamma),
-                 both (alpha * step),
-                 both (beta * step),
-                 both (gamma * step + ChainKernels::roundingShift) };
+        return { both (ratio),        both (alpha),       both (beta),        both (gamma),
+                 both (alpha * step), both (beta * step), both (gamma * step) };
     }
+
+    // The gain cell, g = exp(alpha control + beta other + gamma) per lane, other being the
+    // other lane's control; exponentOut, where given, receives that exponent.
+    inline __attribute__ ((always_inline))
+    Vec2 gainOf (const Smoothed& m, Vec2 control, Vec2* exponentOut = nullptr) noexcept
+    {
+        const Vec2 other = __builtin_shuffle (control, Bits2 { 1, 0 });
+        const Vec2 exponent = m.alpha * control + (m.beta * other + m.gamma);
+        if (exponentOut != nullptr)
+            *exponentOut = exponent;
+        // The rounding shift after the sum of the terms, never inside it (see expShifted).
+        const Vec2 shifted = (m.alphaStep * control + (m.betaStep * other + m.gammaStep)) + ChainKernels::roundingShift;
+        return ChainKernels::expShifted (exponent, shifted);
+    }
+
+    // gainOf over count control pairs (channel 0, then 1), compiled for the path as the chain
+    // is, with the exponents it took.
+    void evaluateGain (SimdPath path, const Smoothed& m, const double* control, double* exponent, double* gain,
+                       int count) noexcept;
 
     struct State
     {
@@ -111,9 +125,7 @@ namespace ChainStep
             control = (skipped ? Vec2 {} : ChainKernels::softplus (t)) * k.currentStep + control;
         s.control = larger (control, k.stateFloor);
 
-        const Vec2 other = __builtin_shuffle (s.control, Bits2 { 1, 0 });
-        const Vec2 exponent = m.alpha * s.control + (m.beta * other + m.gamma);
-        s.gainCell = ChainKernels::expShifted (exponent, m.alphaStep * s.control + (m.betaStep * other + m.gammaStep));
+        s.gainCell = gainOf (m, s.control);
     }
 } // namespace ChainStep
 } // namespace VTA

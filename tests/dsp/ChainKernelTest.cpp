@@ -4,12 +4,14 @@
 // bound where the kernels compute, and equal to the double functions where they hand over.
 
 #include "dsp/ChainKernels.h"
+#include "dsp/ChainStep.h"
 #include "dsp/SimdPath.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace VTA;
@@ -107,6 +109,38 @@ TEST_P (ChainKernelPaths, ExpGivesTheLibrarysValueBeyondItsRange)
         if (std::fabs (x[i]) > ChainKernels::expFastLimit && ! (y[i] == std::exp (x[i])) && differing++ < 5)
             ADD_FAILURE() << "exp (" << x[i] << "): " << y[i] << ", library " << std::exp (x[i]);
     EXPECT_EQ (differing, 0);
+}
+
+TEST_P (ChainKernelPaths, GainCellKeepsTheExpBoundOfItsOwnExponent)
+{
+    // The chain sums the exp's shifted argument from the control states rather than from the
+    // exponent; that must not cost the exp its bound. Gain, link and control scale over wide
+    // ranges, control states of both signs.
+    std::mt19937_64 random (18);
+    std::uniform_real_distribution<double> unit (-1.0, 1.0);
+    constexpr int pairs = 1000;
+    std::vector<double> control (2 * pairs), y (2 * pairs), g (2 * pairs);
+    double worst = 0.0, worstAt = 0.0;
+    for (int setting = 0; setting < 2000; ++setting)
+    {
+        const ChainStep::Smoothed m = ChainStep::smoothedOf (2,
+                                                             1.0,
+                                                             20.0 * unit (random),
+                                                             0.5 * (unit (random) + 1.0),
+                                                             30.0 * unit (random),
+                                                             1.0,
+                                                             0.5);
+        for (double& c : control)
+            c = unit (random);
+        ChainStep::evaluateGain (GetParam(), m, control.data(), y.data(), g.data(), pairs);
+        for (size_t i = 0; i < g.size(); ++i)
+        {
+            const double e = relativeError (g[i], std::exp (static_cast<Wide> (y[i])));
+            if (! (e <= worst))
+                worst = e, worstAt = y[i];
+        }
+    }
+    EXPECT_LE (worst, ChainKernels::expRelativeError) << "at the exponent " << worstAt;
 }
 
 TEST_P (ChainKernelPaths, SoftplusWithinItsBoundOnEveryPiece)
