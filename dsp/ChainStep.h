@@ -116,7 +116,8 @@ namespace ChainStep
         const Vec2 t = s.gainCell * inputTermOfStep + controlTerm;
 
         // Where both lanes skip the softplus (exactly 0 there), the branch lets the rest of
-        // the step run ahead of t.
+        // the step run ahead of t, and the control takes the rest as it is: 0 times the
+        // current step, which is negative, is -0, and adding -0 changes nothing.
         const Bits2 skipped = t < both (ChainKernels::softplusSkipBelow);
         const Vec2 d = s.control - s.release;
         s.release = larger ((k.releaseCouplingCoeff * d - k.releaseCoeff * s.release) + s.release, k.stateFloor);

@@ -306,7 +306,8 @@ TEST (Processing, SilenceShowsTheCurveOffsetDecayingThroughTheDcBlocker)
     const double early = out[0][200];
     EXPECT_LT (early, 0.0); // the curve's constant term is negative
     EXPECT_NEAR (early, internals (dsp).curveCoefficients[0] / KQ3TarnixDsp::wetPathScale, 2e-5);
-    EXPECT_LT (std::fabs (out[0][44099]), 0.01 * std::fabs (early)); // 1.026 Hz corner: e^-6.4 after one second
+    // The DC blocker's corner at 1.026 Hz leaves e^-6.4 of it after one second.
+    EXPECT_LT (std::fabs (out[0][44099]), 0.01 * std::fabs (early));
 }
 
 TEST (Processing, NothingHappensWithoutSamplesOrMainChannels)

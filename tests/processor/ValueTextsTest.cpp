@@ -49,7 +49,7 @@ const TextCase textCases[] = {
     { "ratio", VTA::ratioValueToText, -1.0f, "1:2.0" },
     { "ratio", VTA::ratioValueToText, 0.125f, "1:2.5" },
     { "ratio", VTA::ratioValueToText, 0.5f, "1:7.0" },
-    { "ratio", VTA::ratioValueToText, 0.62375f, "1:10." }, // 9.97 rounds to 10.0, cut to three characters
+    { "ratio", VTA::ratioValueToText, 0.62375f, "1:10." }, // a ratio of 9.97 rounds to 10.0, cut to three characters
     { "ratio", VTA::ratioValueToText, 0.75f, "1:20." },
     { "ratio", VTA::ratioValueToText, justBelowOne, "1:100" },
     { "ratio", VTA::ratioValueToText, 1.0f, "1:oo" },
@@ -57,7 +57,7 @@ const TextCase textCases[] = {
 
     { "attack", VTA::attackValueToText, 0.0f, "0.20 mSec" },
     { "attack", VTA::attackValueToText, 0.5f, "2.84 mSec" },
-    { "attack", VTA::attackValueToText, 0.75f, "10.1 mSec" }, // 10.19 cut, not rounded
+    { "attack", VTA::attackValueToText, 0.75f, "10.1 mSec" }, // an attack of 10.19 ms is cut, not rounded
     { "attack", VTA::attackValueToText, 1.0f, "20.0 mSec" },
     { "attack", VTA::attackValueToText, 3.0f, "20.0 mSec" },
 
