@@ -51,6 +51,13 @@ namespace DetectorChain
                                      Vec2 { state.control[0], state.control[last] },
                                      Vec2 { state.gainCell[0], state.gainCell[last] } };
             Vec2 lowPass { state.lowPass[0], state.lowPass[last] };
+            // In locals: the stores to the signals could alias the settings.
+            const double lowPassB0 = s.lowPassB0, lowPassB1 = s.lowPassB1, lowPassA1 = s.lowPassA1;
+            constexpr int inputChannel = maxPhases * inputRowLength, wetChannel = maxPhases * wetRowLength;
+            const double* const selected = io.selected;
+            const double* const main = io.main;
+            double* const wet = io.wet;
+            double* const power = io.power;
 
             const auto smoothedNow = [&s, values] {
                 return ChainStep::smoothedOf (channels,
@@ -77,22 +84,23 @@ namespace DetectorChain
                     limitK = values[Smoothed::limit];
                     outputK = values[Smoothed::output];
                 }
-                io.power[k] = powerK;
+                power[k] = powerK;
 
                 for (int p = 0; p < phases; ++p)
                 {
+                    const int at = p * inputRowLength + k;
                     const Vec2 input =
-                        ChainStep::inputTerm (constants, Vec2 { io.selected[0][p][k], io.selected[last][p][k] });
+                        ChainStep::inputTerm (constants, Vec2 { selected[at], selected[last * inputChannel + at] });
                     ChainStep::step (constants, smoothedK, input, chain);
 
                     const Vec2 g = chain.gainCell;
-                    const Vec2 a { io.main[0][p][k], io.main[last][p][k] };
+                    const Vec2 a { main[at], main[last * inputChannel + at] };
                     const Vec2 o = ((g * a - a) * limitK + a) * outputK;
-                    const Vec2 y = s.lowPassB0 * o + lowPass;
-                    lowPass = s.lowPassB1 * o - s.lowPassA1 * y;
-                    io.wet[0][p][k] = y[0];
+                    const Vec2 y = lowPassB0 * o + lowPass;
+                    lowPass = lowPassB1 * o - lowPassA1 * y;
+                    wet[p * wetRowLength + k] = y[0];
                     if (channels == 2)
-                        io.wet[1][p][k] = y[1];
+                        wet[wetChannel + p * wetRowLength + k] = y[1];
                 }
             }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "dsp/SimdKernels.h"
 #include "dsp/SimdPath.h"
 
 namespace VTA
@@ -32,11 +33,17 @@ namespace DetectorChain
         double release[maxChannels], control[maxChannels], gainCell[maxChannels], lowPass[maxChannels];
     };
 
+    // Each signal is one block of rows of a fixed length, channel c's phase p the row
+    // c maxPhases + p, so that every read and write in the loop finds its place from the
+    // sample's index alone.
+    constexpr int inputRowLength = SimdKernels::maxRun;
+    constexpr int wetRowLength = SimdKernels::downHistory + SimdKernels::maxRun;
+
     struct Signals
     {
-        const double* selected[maxChannels][maxPhases]; // the detector's input
-        const double* main[maxChannels][maxPhases]; // the up-sampled main input
-        double* wet[maxChannels][maxPhases]; // out: the low-passed gain cell output
+        const double* selected; // the detector's input, rows of inputRowLength
+        const double* main; // the up-sampled main input, rows of inputRowLength
+        double* wet; // out: the low-passed gain cell output, rows of wetRowLength
         double* power; // out: the smoothed Power per host sample
     };
 

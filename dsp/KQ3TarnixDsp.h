@@ -177,8 +177,8 @@ private:
     template <int fixedChannels, int phases>
     void detectAndGain (int n, bool sideChainHeard, int count) noexcept;
     // The loop of one or two channels, side by side in vector lanes.
-    void pairedChain (int n, int os, const double* const (*selected)[maxPhases], double* values, bool settled,
-                      double* release, double* control, double* gainCell, double* lowPass, int count) noexcept;
+    void pairedChain (int n, int os, bool sideChainHeard, double* values, bool settled, double* release,
+                      double* control, double* gainCell, double* lowPass, int count) noexcept;
     void applyOutputCurve (int n, int count) noexcept;
     template <int fixedChannels, typename Sample>
     void downsampleAndMix (int n, Sample* const* outputs, int start, int count) noexcept;

@@ -391,7 +391,7 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
     }
 
     if (n == 1 || n == 2)
-        pairedChain (n, os, selected, values, settled, release, control, gainCell, lowPass, count);
+        pairedChain (n, os, sideChainHeard, values, settled, release, control, gainCell, lowPass, count);
     else
         for (int k = 0; k < count; ++k)
         {
@@ -471,9 +471,14 @@ void KQ3TarnixDsp::detectAndGain (int numMain, bool sideChainHeard, int count) n
     }
 }
 
-void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[maxPhases], double* values, bool settled,
-                                double* release, double* control, double* gainCell, double* lowPass, int count) noexcept
+void KQ3TarnixDsp::pairedChain (int n, int os, bool sideChainHeard, double* values, bool settled, double* release,
+                                double* control, double* gainCell, double* lowPass, int count) noexcept
 {
+    static_assert (
+        sizeof (run.selected) == sizeof (double) * maxMainChannels * maxPhases * DetectorChain::inputRowLength
+            && sizeof (run.upsampled[0]) == sizeof (double) * maxPhases * DetectorChain::inputRowLength
+            && sizeof (run.wet) == sizeof (double) * maxMainChannels * maxPhases * DetectorChain::wetRowLength,
+        "the run's rows are the chain's");
     const DetectorChain::Settings settings {
         rectifierSlope,      detectorGain, biasScale,         detectorBias,         detectorCurrentScale,
         kneeSharpness,       kneeOffset,   releaseCoeff,      releaseCouplingCoeff, attackCoeff,
@@ -488,13 +493,10 @@ void KQ3TarnixDsp::pairedChain (int n, int os, const double* const (*selected)[m
         state.control[c] = control[c];
         state.gainCell[c] = gainCell[c];
         state.lowPass[c] = lowPass[c];
-        for (int p = 0; p < os; ++p)
-        {
-            signals.selected[c][p] = selected[c][p];
-            signals.main[c][p] = run.upsampled[c][p];
-            signals.wet[c][p] = run.wet[c][p] + downHistory;
-        }
     }
+    signals.selected = sideChainHeard ? run.selected[0][0] : run.upsampled[0][0];
+    signals.main = run.upsampled[0][0];
+    signals.wet = run.wet[0][0] + downHistory;
     signals.power = run.power;
     DetectorChain::run (simdPath, n, os, &settings, values, settled, &state, &signals, count);
     for (int c = 0; c < n; ++c)
