@@ -67,5 +67,25 @@ namespace ChainStep
         SimdDispatch::dispatch<EvaluateGain> (path, &m, control, exponent, gain, count);
     }
 
+    namespace
+    {
+        struct EvaluateSteps
+        {
+            template <typename>
+            static inline __attribute__ ((always_inline)) void
+                run (const Constants* k, const Smoothed* m, const double* inputTerm, State* states, int count) noexcept
+            {
+                for (int i = 0; i < count; ++i)
+                    step (*k, *m, Vec2 { inputTerm[2 * i], inputTerm[2 * i + 1] }, states[i]);
+            }
+        };
+    }
+
+    void evaluateSteps (SimdPath path, const Constants& k, const Smoothed& m, const double* inputTerm, State* states,
+                        int count) noexcept
+    {
+        SimdDispatch::dispatch<EvaluateSteps> (path, &k, &m, inputTerm, states, count);
+    }
+
 } // namespace ChainStep
 } // namespace VTA

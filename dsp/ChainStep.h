@@ -10,7 +10,9 @@
 //   the control state, both ready before g;
 //   the control step takes the softplus times attack and current scale in one multiply-add;
 //   the gain exponent ((mean - v) link + v) gs with v = control cs + gain is, per channel,
-//   alpha control + beta (the other channel's control) + gamma.
+//   alpha control + beta (the other channel's control) + gamma;
+//   after a softplus, the gain is that of the control without it times e^delta, delta the
+//   softplus's part of the exponent (see takeSoftplus).
 // This rounds differently from the equations as written, by a few units in the last place
 // of each step; the loop stays as close to them as a rounding of its own would.
 
@@ -101,10 +103,63 @@ namespace ChainStep
         Vec2 release, control, gainCell;
     };
 
+    // One step from each of count states, in place, with its own pair of input terms,
+    // compiled for the path as the chain is.
+    void evaluateSteps (SimdPath path, const Constants& k, const Smoothed& m, const double* inputTerm, State* states,
+                        int count) noexcept;
+
     // P of t = g P + Q, from the detector's input a.
     inline __attribute__ ((always_inline)) Vec2 inputTerm (const Constants& k, Vec2 a) noexcept
     {
         return (k.rectifierSlope * larger (a, Vec2 {}) + a) * k.inputScale;
+    }
+
+    // After a step, the gain lies within this of exp(alpha control + beta other + gamma) of
+    // the new control states, beyond termRoundings units in the last place of those terms'
+    // magnitude, which rounding the exponent costs any way of computing it.
+    constexpr double stepGainRelativeError = ChainKernels::expRelativeError + 2.0 * 0x1p-52;
+    constexpr double termRoundings = 4.0;
+
+    // Within these, the polynomials for e^delta - 1 below leave out less than 2^-56.
+    constexpr double seriesDeltaLimit = 0x1p-18;
+    constexpr double pieceDeltaLimit = 0x1p-7;
+
+    // e^delta - 1 for |delta| <= seriesDeltaLimit: delta + delta^2 / 2.
+    inline __attribute__ ((always_inline)) Vec2 expMinusOneTiny (Vec2 delta) noexcept
+    {
+        return (delta * 0.5) * delta + delta;
+    }
+
+    // e^delta - 1 for |delta| <= pieceDeltaLimit, by its Taylor polynomial of degree 6 (in
+    // Estrin's scheme).
+    inline __attribute__ ((always_inline)) Vec2 expMinusOneSmall (Vec2 delta) noexcept
+    {
+        const Vec2 delta2 = delta * delta;
+        const Vec2 low = (delta * 0.5 + 1.0) * delta;
+        const Vec2 high = ((delta * (1.0 / 720.0) + (1.0 / 120.0)) * delta2 + (delta * (1.0 / 24.0) + (1.0 / 6.0)));
+        return high * (delta2 * delta) + low;
+    }
+
+    // The control and gain after a step whose softplus is sp (0 in the lanes that skip it).
+    // The softplus moves the gain's exponent by delta = (alpha sp + beta sp_other) currentStep,
+    // so the gain is gainOfRest e^delta: a few multiply-adds after the softplus, where the gain
+    // of the new control would wait for another exp. Where the floor takes part of the step
+    // away, or delta lies beyond the polynomial's range, the gain of the new control instead.
+    template <bool series>
+    inline __attribute__ ((always_inline)) void takeSoftplus (const Constants& k, const Smoothed& m, Vec2 sp, Vec2 rest,
+                                                              Vec2 gainOfRest, State& s) noexcept
+    {
+        const Vec2 control = sp * k.currentStep + rest;
+        const Vec2 spOther = __builtin_shuffle (sp, Bits2 { 1, 0 });
+        const Vec2 delta = (m.alpha * k.currentStep) * sp + (m.beta * k.currentStep) * spOther;
+        const Vec2 gain = (series ? expMinusOneTiny (delta) : expMinusOneSmall (delta)) * gainOfRest + gainOfRest;
+        constexpr double limit = series ? seriesDeltaLimit : pieceDeltaLimit;
+        const Bits2 exact = (rest < k.stateFloor) | (control < k.stateFloor) | (delta * delta > both (limit * limit));
+        s.control = larger (control, k.stateFloor);
+        if (__builtin_expect (ChainKernels::maskBits (exact) == 0, 1))
+            s.gainCell = gain;
+        else
+            s.gainCell = gainOf (m, s.control);
     }
 
     inline __attribute__ ((always_inline)) void step (const Constants& k, const Smoothed& m, Vec2 inputTermOfStep,
@@ -116,17 +171,25 @@ namespace ChainStep
         const Vec2 t = s.gainCell * inputTermOfStep + controlTerm;
 
         // Where both lanes skip the softplus (exactly 0 there), the branch lets the rest of
-        // the step run ahead of t, and the control takes the rest as it is: 0 times the
-        // current step, which is negative, is -0, and adding -0 changes nothing.
+        // the step run ahead of t. A lane that skips it alone takes 0 times the current step,
+        // which is negative: -0, and adding -0 changes nothing.
         const Bits2 skipped = t < both (ChainKernels::softplusSkipBelow);
         const Vec2 d = s.control - s.release;
         s.release = larger ((k.releaseCouplingCoeff * d - k.releaseCoeff * s.release) + s.release, k.stateFloor);
-        Vec2 control = s.control - k.attackCouplingCoeff * d;
-        if (ChainKernels::maskBits (skipped) != 3)
-            control = (skipped ? Vec2 {} : ChainKernels::softplus (t)) * k.currentStep + control;
-        s.control = larger (control, k.stateFloor);
-
-        s.gainCell = gainOf (m, s.control);
+        const Vec2 rest = s.control - k.attackCouplingCoeff * d;
+        const Vec2 restFloored = larger (rest, k.stateFloor);
+        // The gain of the control without the softplus's part, ready before t.
+        const Vec2 gainOfRest = gainOf (m, restFloored);
+        if (ChainKernels::maskBits (skipped) == 3)
+        {
+            s.control = restFloored;
+            s.gainCell = gainOfRest;
+            return;
+        }
+        if (ChainKernels::maskBits (t < both (ChainKernels::softplusSeriesBelow)) == 3)
+            takeSoftplus<true> (k, m, skipped ? Vec2 {} : ChainKernels::softplusSeries (t), rest, gainOfRest, s);
+        else
+            takeSoftplus<false> (k, m, skipped ? Vec2 {} : ChainKernels::softplus (t), rest, gainOfRest, s);
     }
 } // namespace ChainStep
 } // namespace VTA

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <random>
@@ -141,6 +142,115 @@ TEST_P (ChainKernelPaths, GainCellKeepsTheExpBoundOfItsOwnExponent)
         }
     }
     EXPECT_LE (worst, ChainKernels::expRelativeError) << "at the exponent " << worstAt;
+}
+
+TEST (ChainStepPolynomials, ExpMinusOneLeavesOutWhatItStatesOverItsRange)
+{
+    struct Case
+    {
+        const char* name;
+        ChainKernels::Vec2 (*polynomial) (ChainKernels::Vec2);
+        double limit;
+    };
+    const Case cases[] = { { "tiny", ChainStep::expMinusOneTiny, ChainStep::seriesDeltaLimit },
+                           { "small", ChainStep::expMinusOneSmall, ChainStep::pieceDeltaLimit } };
+    for (const Case& c : cases)
+    {
+        std::vector<double> delta;
+        sweep (delta, -c.limit, c.limit, 200000);
+        double worst = 0.0;
+        for (const double d : delta)
+        {
+            const Wide exact = std::expm1 (static_cast<Wide> (d));
+            const double got = c.polynomial (ChainKernels::Vec2 { d, d })[0];
+            worst =
+                std::max (worst, static_cast<double> (std::fabs (got - exact) - 2 * DBL_EPSILON * std::fabs (exact)));
+        }
+        EXPECT_LE (worst, 0x1p-56) << c.name;
+    }
+}
+
+TEST_P (ChainKernelPaths, GainAfterAStepIsTheGainOfItsNewControl)
+{
+    // After a softplus the step takes the gain from that of the control without it; that must
+    // still be the gain of the new control. With ratio, knee offset and bias 0 the detector's t
+    // is the gain times the input term, so each lane's t is chosen: from below the skip to beyond
+    // the pieces, with attack steps from tiny to large and control states down to the floor.
+    std::mt19937_64 random (31);
+    std::uniform_real_distribution<double> unit (-1.0, 1.0);
+    constexpr int pairs = 500;
+    const double ends[] = { ChainKernels::softplusSkipBelow,
+                            ChainKernels::softplusSeriesBelow,
+                            ChainKernels::softplusIdentityFrom };
+    const double floor = -2.0;
+    double worst = 0.0;
+    int shortcuts = 0; // gains that differ in their bits from the gain cell's own
+    for (int setting = 0; setting < 400; ++setting)
+    {
+        const ChainStep::Constants k = ChainStep::constantsOf (1.0,
+                                                               1.0,
+                                                               0.0,
+                                                               0.0,
+                                                               1.0,
+                                                               1.0,
+                                                               0.0,
+                                                               0.01 * (unit (random) + 1.0),
+                                                               0.01 * (unit (random) + 1.0),
+                                                               std::pow (10.0, 3.0 * unit (random) - 3.0),
+                                                               0.01 * (unit (random) + 1.0),
+                                                               floor);
+        const ChainStep::Smoothed m = ChainStep::smoothedOf (2,
+                                                             0.0,
+                                                             20.0 * unit (random),
+                                                             0.5 * (unit (random) + 1.0),
+                                                             30.0 * unit (random),
+                                                             1.0,
+                                                             0.5);
+        std::vector<ChainStep::State> states (pairs);
+        std::vector<double> input (2 * pairs);
+        for (int i = 0; i < pairs; ++i)
+        {
+            ChainStep::State& s = states[static_cast<size_t> (i)];
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                // A few states right at the floor, the rest anywhere above it.
+                s.control[lane] =
+                    i % 10 == 0 ? floor + 1e-9 * (unit (random) + 1.0) : floor + 1.5 * (unit (random) + 1.0);
+                s.release[lane] = floor + 1.5 * (unit (random) + 1.0);
+            }
+            double exponent[2], gain[2];
+            ChainStep::evaluateGain (GetParam(), m, &s.control[0], exponent, gain, 1);
+            s.gainCell = ChainKernels::Vec2 { gain[0], gain[1] };
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                const double t = i % 4 == 0 ? ends[static_cast<size_t> (i / 4) % 3] + 1e-3 * unit (random)
+                                            : 50.0 * unit (random) - 10.0;
+                input[static_cast<size_t> (2 * i + lane)] = t / gain[lane];
+            }
+        }
+        ChainStep::evaluateSteps (GetParam(), k, m, input.data(), states.data(), pairs);
+        for (const ChainStep::State& s : states)
+        {
+            double exponent[2], gain[2];
+            ChainStep::evaluateGain (GetParam(), m, &s.control[0], exponent, gain, 1);
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                const Wide control = s.control[lane], other = s.control[1 - lane];
+                const Wide alphaTerm = static_cast<Wide> (m.alpha[lane]) * control;
+                const Wide betaTerm = static_cast<Wide> (m.beta[lane]) * other;
+                const Wide exact = std::exp (alphaTerm + betaTerm + m.gamma[lane]);
+                const double terms =
+                    static_cast<double> (std::fabs (alphaTerm) + std::fabs (betaTerm)) + std::fabs (m.gamma[lane]);
+                const double beyond =
+                    relativeError (s.gainCell[lane], exact) - ChainStep::termRoundings * DBL_EPSILON * terms;
+                worst = std::max (worst, beyond);
+                if (s.gainCell[lane] != gain[lane])
+                    ++shortcuts;
+            }
+        }
+    }
+    EXPECT_LE (worst, ChainStep::stepGainRelativeError);
+    EXPECT_GT (shortcuts, 1000);
 }
 
 TEST_P (ChainKernelPaths, SoftplusWithinItsBoundOnEveryPiece)
