@@ -121,8 +121,12 @@ namespace ChainStep
     constexpr double termRoundings = 4.0;
 
     // Within these, the polynomials for e^delta - 1 below leave out less than 2^-56.
+    constexpr double linearDeltaLimit = 0x1p-28;
     constexpr double seriesDeltaLimit = 0x1p-18;
     constexpr double pieceDeltaLimit = 0x1p-7;
+
+    // e^delta - 1 for |delta| <= linearDeltaLimit: delta.
+    inline __attribute__ ((always_inline)) Vec2 expMinusOneLinear (Vec2 delta) noexcept { return delta; }
 
     // e^delta - 1 for |delta| <= seriesDeltaLimit: delta + delta^2 / 2.
     inline __attribute__ ((always_inline)) Vec2 expMinusOneTiny (Vec2 delta) noexcept
@@ -143,8 +147,9 @@ namespace ChainStep
     // The control and gain after a step whose softplus is sp (0 in the lanes that skip it).
     // The softplus moves the gain's exponent by delta = (alpha sp + beta sp_other) currentStep,
     // so the gain is gainOfRest e^delta: a few multiply-adds after the softplus, where the gain
-    // of the new control would wait for another exp. Where the floor takes part of the step
-    // away, or delta lies beyond the polynomial's range, the gain of the new control instead.
+    // of the new control would wait for another exp. After the series delta is mostly below
+    // linearDeltaLimit, after the pieces below pieceDeltaLimit. Where the floor takes part of
+    // the step away, or delta lies beyond the polynomials' ranges, the gain of the new control.
     template <bool series>
     inline __attribute__ ((always_inline)) void takeSoftplus (const Constants& k, const Smoothed& m, Vec2 sp, Vec2 rest,
                                                               Vec2 gainOfRest, State& s) noexcept
@@ -152,12 +157,15 @@ namespace ChainStep
         const Vec2 control = sp * k.currentStep + rest;
         const Vec2 spOther = __builtin_shuffle (sp, Bits2 { 1, 0 });
         const Vec2 delta = (m.alpha * k.currentStep) * sp + (m.beta * k.currentStep) * spOther;
-        const Vec2 gain = (series ? expMinusOneTiny (delta) : expMinusOneSmall (delta)) * gainOfRest + gainOfRest;
-        constexpr double limit = series ? seriesDeltaLimit : pieceDeltaLimit;
-        const Bits2 exact = (rest < k.stateFloor) | (control < k.stateFloor) | (delta * delta > both (limit * limit));
+        const Vec2 delta2 = delta * delta;
+        const Bits2 floored = (rest < k.stateFloor) | (control < k.stateFloor);
         s.control = larger (control, k.stateFloor);
-        if (__builtin_expect (ChainKernels::maskBits (exact) == 0, 1))
-            s.gainCell = gain;
+        constexpr double limit = series ? linearDeltaLimit : pieceDeltaLimit;
+        if (__builtin_expect (ChainKernels::maskBits (floored | (delta2 > both (limit * limit))) == 0, 1))
+            s.gainCell = (series ? expMinusOneLinear (delta) : expMinusOneSmall (delta)) * gainOfRest + gainOfRest;
+        else if (series
+                 && ChainKernels::maskBits (floored | (delta2 > both (seriesDeltaLimit * seriesDeltaLimit))) == 0)
+            s.gainCell = expMinusOneTiny (delta) * gainOfRest + gainOfRest;
         else
             s.gainCell = gainOf (m, s.control);
     }

@@ -152,7 +152,8 @@ TEST (ChainStepPolynomials, ExpMinusOneLeavesOutWhatItStatesOverItsRange)
         ChainKernels::Vec2 (*polynomial) (ChainKernels::Vec2);
         double limit;
     };
-    const Case cases[] = { { "tiny", ChainStep::expMinusOneTiny, ChainStep::seriesDeltaLimit },
+    const Case cases[] = { { "linear", ChainStep::expMinusOneLinear, ChainStep::linearDeltaLimit },
+                           { "tiny", ChainStep::expMinusOneTiny, ChainStep::seriesDeltaLimit },
                            { "small", ChainStep::expMinusOneSmall, ChainStep::pieceDeltaLimit } };
     for (const Case& c : cases)
     {
