@@ -226,6 +226,86 @@ namespace SimdKernels
                 downsampleFrom<Vec, phases, chains> (fir, wet, divisor, z, 0, count);
         }
 
+        // The same sums for the FMA path, in another order, which its rounding of each
+        // multiply-add makes differ from the plain sum anyway. The taps of one phase whose a
+        // (see downsampleBlock) leave the same remainder modulo the lanes read windows one
+        // vector apart: they run one after the other over a window of vectors held in
+        // registers, which slides by one vector per tap, so that a tap takes one load for all
+        // of the block's vectors rather than one each. Two sets of sums, for even and odd
+        // remainders, keep enough multiply-adds in flight; they are added at the end.
+        constexpr int slideVectors = 4;
+
+        template <typename Vec, int taps>
+        inline __attribute__ ((always_inline)) void downsampleSlide (const double* fir, int phases, int r, int rest,
+                                                                     const double* window, Vec* acc) noexcept
+        {
+            constexpr int lanes = sizeof (Vec) / sizeof (double);
+            // Hidden from the compiler, which would otherwise hoist the taps' broadcasts out of
+            // the block loop and spill them, and then read each from memory.
+            asm("" : "+r"(window), "+r"(fir));
+            Vec win[slideVectors];
+#pragma GCC unroll 4
+            for (int v = 0; v < slideVectors; ++v)
+                win[v] = load<Vec> (window + v * lanes);
+#pragma GCC unroll 16
+            for (int i = 0; i < taps; ++i)
+            {
+                const int a = rest + lanes * i;
+                const double tap = a == hostOrder ? fir[0] : fir[1 + phases * a + r];
+#pragma GCC unroll 4
+                for (int v = 0; v < slideVectors; ++v)
+                    acc[v] += tap * win[v];
+                if (i + 1 < taps)
+                {
+#pragma GCC unroll 4
+                    for (int v = slideVectors - 1; v > 0; --v)
+                        win[v] = win[v - 1];
+                    win[0] = load<Vec> (window - lanes * (i + 1));
+                }
+            }
+        }
+
+        template <typename Vec, int phases>
+        inline __attribute__ ((always_inline)) void downsampleSlidingBlock (const double* fir, const double* const* wet,
+                                                                            double divisor, double* z, int k0) noexcept
+        {
+            constexpr int lanes = sizeof (Vec) / sizeof (double);
+            // Taps per remainder: a runs to hostOrder - 1, and to hostOrder in phase 0, where
+            // a = hostOrder stands for tap 0, the oldest value.
+            constexpr int perRest = hostOrder / lanes;
+            Vec even[slideVectors], odd[slideVectors];
+#pragma GCC unroll 4
+            for (int v = 0; v < slideVectors; ++v)
+                even[v] = odd[v] = Vec {};
+#pragma GCC unroll 4
+            for (int r = 0; r < phases; ++r)
+            {
+                const double* const newest = wet[phases - 1 - r] + k0 + hostOrder;
+#pragma GCC unroll 4
+                for (int rest = 0; rest < lanes; ++rest)
+                {
+                    Vec* const acc = rest % 2 == 0 ? even : odd;
+                    if (r == 0 && rest == 0)
+                        downsampleSlide<Vec, perRest + 1> (fir, phases, r, rest, newest - rest, acc);
+                    else
+                        downsampleSlide<Vec, perRest> (fir, phases, r, rest, newest - rest, acc);
+                }
+            }
+#pragma GCC unroll 4
+            for (int v = 0; v < slideVectors; ++v)
+                store (z + k0 + v * lanes, (even[v] + odd[v]) / divisor);
+        }
+
+        template <typename Vec, int phases>
+        inline __attribute__ ((always_inline)) void downsampleSliding (const double* fir, const double* const* wet,
+                                                                       double divisor, double* z, int count) noexcept
+        {
+            constexpr int step = slideVectors * static_cast<int> (sizeof (Vec) / sizeof (double));
+            static_assert (maxRun % step == 0, "the last block stays within the run's room");
+            for (int k0 = 0; k0 < count; k0 += step)
+                downsampleSlidingBlock<Vec, phases> (fir, wet, divisor, z, k0);
+        }
+
         template <typename Vec>
         inline __attribute__ ((always_inline)) Vec readValues (const float* x) noexcept
         {
@@ -328,6 +408,21 @@ namespace SimdKernels
             }
         };
 
+        struct DownsampleSliding
+        {
+            template <typename Vec>
+            static inline __attribute__ ((always_inline)) void run (int os, const double* fir, const double* const* wet,
+                                                                    double divisor, double* z, int count) noexcept
+            {
+                if (os == 4)
+                    downsampleSliding<Vec, 4> (fir, wet, divisor, z, count);
+                else if (os == 2)
+                    downsampleSliding<Vec, 2> (fir, wet, divisor, z, count);
+                else
+                    downsampleSliding<Vec, 1> (fir, wet, divisor, z, count);
+            }
+        };
+
         template <typename Sample>
         struct ReadInput
         {
@@ -375,7 +470,10 @@ namespace SimdKernels
     void downsample (SimdPath path, int os, const double* fir, const double* const* wet, double divisor, double* z,
                      int count) noexcept
     {
-        dispatch<Downsample> (path, os, fir, wet, divisor, z, count);
+        if (path == SimdPath::avx2Fma)
+            dispatch<DownsampleSliding> (path, os, fir, wet, divisor, z, count);
+        else
+            dispatch<Downsample> (path, os, fir, wet, divisor, z, count);
     }
 
     void readInput (SimdPath path, const float* x, double* dry, double* scaled, double scale, int count) noexcept

@@ -11,7 +11,8 @@ namespace VTA
 // filters and the output curve, over a run of samples at once, several in the lanes of one
 // vector. On the baseline and AVX2 paths every lane adds its products in
 // tap order from 0, exactly as one sum per sample would; the FMA path rounds each
-// multiply-add once and so differs from them in the last bits.
+// multiply-add once and so differs from them in the last bits, and it adds the
+// down-sampling's products in an order of its own (see downsampleSliding).
 namespace SimdKernels
 {
     // Host samples one call handles at most; count may be anything from 1 to this.
@@ -35,7 +36,8 @@ namespace SimdKernels
 
     // Down-sampling of one channel: z[k] = sum over j = 0..N * oversampling of fir[j] *
     // (the oversampled value pushed j pushes before host sample k; j = 0 the oldest, pushed
-    // N * oversampling + 1 before), added in order of j, then divided by divisor. wet[p][i]
+    // N * oversampling + 1 before), added in order of j (on the FMA path in another
+    // order), then divided by divisor. wet[p][i]
     // is phase p of host sample i - downHistory, relative to the run's first sample; z has
     // room for maxRun values.
     void downsample (SimdPath path, int oversampling, const double* fir, const double* const* wet, double divisor,

@@ -32,16 +32,30 @@ double floatTolerance (double golden)
     return ulps > doubleTolerance ? ulps : doubleTolerance;
 }
 
-// Compares one channel and reports the first few differing samples only.
-void expectChannel (const ChannelRecord& g, const Result& r)
+// The Power crossfade adds the dry value back, out = (e - dry) power + dry, so the output
+// resolves nothing finer than the dry value's unit in the last place. Where the input is far
+// louder than music (ControlFloor drives it at 3e4, where that unit is 3.6e-12), a rounding
+// anywhere before the crossfade may move the output by it: there the tolerance is two units.
+double doubleToleranceWithDry (double dry)
+{
+    const double d = std::fabs (dry);
+    const double ulps = 2.0 * (std::nextafter (d, DBL_MAX) - d);
+    return ulps > doubleTolerance ? ulps : doubleTolerance;
+}
+
+// Compares one channel and reports the first few differing samples only; input is the
+// channel's input, which the dry path delays.
+void expectChannel (const ChannelRecord& g, const Result& r, const std::vector<double>& input)
 {
     const auto& out = r.outputs[static_cast<size_t> (g.channel)];
+    constexpr int dryDelay = VTA::KQ3TarnixDsp::dryDelayLength;
     int mismatches = 0;
     for (int i = 0; i < numPinned; ++i)
     {
         const int k = pinnedSample (i, static_cast<int> (out.size()));
         const double got = out[static_cast<size_t> (k)];
-        const double tolerance = g.singlePrecision ? floatTolerance (g.pinned[i]) : doubleTolerance;
+        const double dry = k >= dryDelay ? input[static_cast<size_t> (k - dryDelay)] : 0.0;
+        const double tolerance = g.singlePrecision ? floatTolerance (g.pinned[i]) : doubleToleranceWithDry (dry);
         if (! (std::fabs (got - g.pinned[i]) <= tolerance) && mismatches++ < reportedMismatches)
             ADD_FAILURE() << "sample " << k << ": " << got << ", stored " << g.pinned[i];
     }
@@ -118,10 +132,11 @@ TEST_P (GoldenOutput, EveryFixtureAtEveryRateInBothPrecisions)
 
         const auto select = [path] (VTA::KQ3TarnixDsp& dsp) { internals (dsp).simdPath = path; };
         const Result r = g.singlePrecision ? run<float> (*f, g.rate, select) : run<double> (*f, g.rate, select);
+        const Channels input = makeInput (*f, g.rate);
         for (int c = 0; c < f->numOutputs; ++c)
         {
             SCOPED_TRACE ("channel " + std::to_string (c));
-            expectChannel (GoldenTables::channels[i + c], r);
+            expectChannel (GoldenTables::channels[i + c], r, input[static_cast<size_t> (c)]);
         }
     }
 }

@@ -2,10 +2,10 @@
 // Each filter kernel on every path this processor has, against a plain scalar loop over the
 // sums the kernels document, at every count from 1 to a whole run, for each oversampling
 // factor. The baseline and AVX2 paths do the same operations in the same order and must give
-// the same bits. The FMA path rounds each multiply-add once, and the up-sampling adds the two
-// inputs of a symmetric tap pair before the multiply, so those may differ from the plain loop
-// by the rounding of a sum: at most 2 n eps times the sum of the terms' magnitudes for n
-// terms.
+// the same bits. The FMA path rounds each multiply-add once and adds the down-sampling's
+// products in another order, and the up-sampling adds the two inputs of a symmetric tap pair
+// before the multiply, so those may differ from the plain loop by the rounding of a sum: at
+// most 2 n eps times the sum of the terms' magnitudes for n terms.
 
 #include "dsp/FilterDesign.h"
 #include "dsp/KQ3TarnixDsp.h"
