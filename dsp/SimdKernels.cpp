@@ -393,33 +393,30 @@ namespace SimdKernels
             }
         };
 
+        // Sliding: the FMA path's order of the sums (downsampleSliding).
+        template <bool sliding>
         struct Downsample
         {
-            template <typename Vec>
-            static inline __attribute__ ((always_inline)) void run (int os, const double* fir, const double* const* wet,
-                                                                    double divisor, double* z, int count) noexcept
+            template <typename Vec, int phases>
+            static inline __attribute__ ((always_inline)) void at (const double* fir, const double* const* wet,
+                                                                   double divisor, double* z, int count) noexcept
             {
-                if (os == 4)
-                    downsampleRun<Vec, 4> (fir, wet, divisor, z, count);
-                else if (os == 2)
-                    downsampleRun<Vec, 2> (fir, wet, divisor, z, count);
+                if constexpr (sliding)
+                    downsampleSliding<Vec, phases> (fir, wet, divisor, z, count);
                 else
-                    downsampleRun<Vec, 1> (fir, wet, divisor, z, count);
+                    downsampleRun<Vec, phases> (fir, wet, divisor, z, count);
             }
-        };
 
-        struct DownsampleSliding
-        {
             template <typename Vec>
             static inline __attribute__ ((always_inline)) void run (int os, const double* fir, const double* const* wet,
                                                                     double divisor, double* z, int count) noexcept
             {
                 if (os == 4)
-                    downsampleSliding<Vec, 4> (fir, wet, divisor, z, count);
+                    at<Vec, 4> (fir, wet, divisor, z, count);
                 else if (os == 2)
-                    downsampleSliding<Vec, 2> (fir, wet, divisor, z, count);
+                    at<Vec, 2> (fir, wet, divisor, z, count);
                 else
-                    downsampleSliding<Vec, 1> (fir, wet, divisor, z, count);
+                    at<Vec, 1> (fir, wet, divisor, z, count);
             }
         };
 
@@ -471,9 +468,9 @@ namespace SimdKernels
                      int count) noexcept
     {
         if (path == SimdPath::avx2Fma)
-            dispatch<DownsampleSliding> (path, os, fir, wet, divisor, z, count);
+            dispatch<Downsample<true>> (path, os, fir, wet, divisor, z, count);
         else
-            dispatch<Downsample> (path, os, fir, wet, divisor, z, count);
+            dispatch<Downsample<false>> (path, os, fir, wet, divisor, z, count);
     }
 
     void readInput (SimdPath path, const float* x, double* dry, double* scaled, double scale, int count) noexcept

@@ -47,6 +47,16 @@ double relativeError (double got, Wide exact) { return static_cast<double> (std:
 
 Wide exactSoftplus (Wide t) { return t > 0 ? t + std::log1p (std::exp (-t)) : std::log1p (std::exp (t)); }
 
+// Two channels' smoothed values with gain, link and control scale over wide ranges.
+ChainStep::Smoothed randomSmoothed (std::mt19937_64& random, double ratio)
+{
+    std::uniform_real_distribution<double> unit (-1.0, 1.0);
+    const double gain = 20.0 * unit (random);
+    const double link = 0.5 * (unit (random) + 1.0);
+    const double controlScale = 30.0 * unit (random);
+    return ChainStep::smoothedOf (2, ratio, gain, link, controlScale, 1.0, 0.5);
+}
+
 class ChainKernelPaths : public ::testing::TestWithParam<SimdPath>
 {
 protected:
@@ -124,13 +134,7 @@ TEST_P (ChainKernelPaths, GainCellKeepsTheExpBoundOfItsOwnExponent)
     double worst = 0.0, worstAt = 0.0;
     for (int setting = 0; setting < 2000; ++setting)
     {
-        const ChainStep::Smoothed m = ChainStep::smoothedOf (2,
-                                                             1.0,
-                                                             20.0 * unit (random),
-                                                             0.5 * (unit (random) + 1.0),
-                                                             30.0 * unit (random),
-                                                             1.0,
-                                                             0.5);
+        const ChainStep::Smoothed m = randomSmoothed (random, 1.0);
         for (double& c : control)
             c = unit (random);
         ChainStep::evaluateGain (GetParam(), m, control.data(), y.data(), g.data(), pairs);
@@ -200,13 +204,7 @@ TEST_P (ChainKernelPaths, GainAfterAStepIsTheGainOfItsNewControl)
                                                                std::pow (10.0, 3.0 * unit (random) - 3.0),
                                                                0.01 * (unit (random) + 1.0),
                                                                floor);
-        const ChainStep::Smoothed m = ChainStep::smoothedOf (2,
-                                                             0.0,
-                                                             20.0 * unit (random),
-                                                             0.5 * (unit (random) + 1.0),
-                                                             30.0 * unit (random),
-                                                             1.0,
-                                                             0.5);
+        const ChainStep::Smoothed m = randomSmoothed (random, 0.0);
         std::vector<ChainStep::State> states (pairs);
         std::vector<double> input (2 * pairs);
         for (int i = 0; i < pairs; ++i)
