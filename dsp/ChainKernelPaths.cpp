@@ -73,18 +73,30 @@ namespace ChainStep
         {
             template <typename>
             static inline __attribute__ ((always_inline)) void
-                run (const Constants* k, const Smoothed* m, const double* inputTerm, State* states, int count) noexcept
+                run (const Constants* k, const Smoothed* m, const double* inputTerm, double* release, double* control,
+                     double* gainCell, int count) noexcept
             {
-                for (int i = 0; i < count; ++i)
-                    step (*k, *m, Vec2 { inputTerm[2 * i], inputTerm[2 * i + 1] }, states[i]);
+                for (int i = 0; i < 2 * count; i += 2)
+                {
+                    State s { Vec2 { release[i], release[i + 1] },
+                              Vec2 { control[i], control[i + 1] },
+                              Vec2 { gainCell[i], gainCell[i + 1] } };
+                    step (*k, *m, Vec2 { inputTerm[i], inputTerm[i + 1] }, s);
+                    for (int lane = 0; lane < 2; ++lane)
+                    {
+                        release[i + lane] = s.release[lane];
+                        control[i + lane] = s.control[lane];
+                        gainCell[i + lane] = s.gainCell[lane];
+                    }
+                }
             }
         };
     }
 
-    void evaluateSteps (SimdPath path, const Constants& k, const Smoothed& m, const double* inputTerm, State* states,
-                        int count) noexcept
+    void evaluateSteps (SimdPath path, const Constants& k, const Smoothed& m, const double* inputTerm, double* release,
+                        double* control, double* gainCell, int count) noexcept
     {
-        SimdDispatch::dispatch<EvaluateSteps> (path, &k, &m, inputTerm, states, count);
+        SimdDispatch::dispatch<EvaluateSteps> (path, &k, &m, inputTerm, release, control, gainCell, count);
     }
 
 } // namespace ChainStep

@@ -103,10 +103,12 @@ namespace ChainStep
         Vec2 release, control, gainCell;
     };
 
-    // One step from each of count states, in place, with its own pair of input terms,
-    // compiled for the path as the chain is.
-    void evaluateSteps (SimdPath path, const Constants& k, const Smoothed& m, const double* inputTerm, State* states,
-                        int count) noexcept;
+    // One step from each of count states, in place, compiled for the path as the chain is:
+    // the two channels of state i are at 2 i and 2 i + 1 of release, control and gainCell,
+    // its step's input terms likewise in inputTerm. Plain doubles, so that no caller needs
+    // vectors on the heap, where some platforms align less than a vector needs.
+    void evaluateSteps (SimdPath path, const Constants& k, const Smoothed& m, const double* inputTerm, double* release,
+                        double* control, double* gainCell, int count) noexcept;
 
     // P of t = g P + Q, from the detector's input a.
     inline __attribute__ ((always_inline)) Vec2 inputTerm (const Constants& k, Vec2 a) noexcept

@@ -205,47 +205,43 @@ TEST_P (ChainKernelPaths, GainAfterAStepIsTheGainOfItsNewControl)
                                                                0.01 * (unit (random) + 1.0),
                                                                floor);
         const ChainStep::Smoothed m = randomSmoothed (random, 0.0);
-        std::vector<ChainStep::State> states (pairs);
-        std::vector<double> input (2 * pairs);
-        for (int i = 0; i < pairs; ++i)
+        // Two lanes per state.
+        std::vector<double> release (2 * pairs), control (2 * pairs), gainCell (2 * pairs), input (2 * pairs);
+        for (size_t i = 0; i < control.size(); ++i)
         {
-            ChainStep::State& s = states[static_cast<size_t> (i)];
-            for (int lane = 0; lane < 2; ++lane)
-            {
-                // A few states right at the floor, the rest anywhere above it.
-                s.control[lane] =
-                    i % 10 == 0 ? floor + 1e-9 * (unit (random) + 1.0) : floor + 1.5 * (unit (random) + 1.0);
-                s.release[lane] = floor + 1.5 * (unit (random) + 1.0);
-            }
-            double exponent[2], gain[2];
-            ChainStep::evaluateGain (GetParam(), m, &s.control[0], exponent, gain, 1);
-            s.gainCell = ChainKernels::Vec2 { gain[0], gain[1] };
-            for (int lane = 0; lane < 2; ++lane)
-            {
-                const double t = i % 4 == 0 ? ends[static_cast<size_t> (i / 4) % 3] + 1e-3 * unit (random)
-                                            : 50.0 * unit (random) - 10.0;
-                input[static_cast<size_t> (2 * i + lane)] = t / gain[lane];
-            }
+            // A few states right at the floor, the rest anywhere above it.
+            control[i] = i % 20 < 2 ? floor + 1e-9 * (unit (random) + 1.0) : floor + 1.5 * (unit (random) + 1.0);
+            release[i] = floor + 1.5 * (unit (random) + 1.0);
         }
-        ChainStep::evaluateSteps (GetParam(), k, m, input.data(), states.data(), pairs);
-        for (const ChainStep::State& s : states)
+        std::vector<double> exponent (2 * pairs), gain (2 * pairs);
+        ChainStep::evaluateGain (GetParam(), m, control.data(), exponent.data(), gainCell.data(), pairs);
+        for (size_t i = 0; i < input.size(); ++i)
         {
-            double exponent[2], gain[2];
-            ChainStep::evaluateGain (GetParam(), m, &s.control[0], exponent, gain, 1);
-            for (int lane = 0; lane < 2; ++lane)
-            {
-                const Wide control = s.control[lane], other = s.control[1 - lane];
-                const Wide alphaTerm = static_cast<Wide> (m.alpha[lane]) * control;
-                const Wide betaTerm = static_cast<Wide> (m.beta[lane]) * other;
-                const Wide exact = std::exp (alphaTerm + betaTerm + m.gamma[lane]);
-                const double terms =
-                    static_cast<double> (std::fabs (alphaTerm) + std::fabs (betaTerm)) + std::fabs (m.gamma[lane]);
-                const double beyond =
-                    relativeError (s.gainCell[lane], exact) - ChainStep::termRoundings * DBL_EPSILON * terms;
-                worst = std::max (worst, beyond);
-                if (s.gainCell[lane] != gain[lane])
-                    ++shortcuts;
-            }
+            const size_t pair = i / 2;
+            const double t = pair % 4 == 0 ? ends[(pair / 4) % 3] + 1e-3 * unit (random) : 50.0 * unit (random) - 10.0;
+            input[i] = t / gainCell[i];
+        }
+        ChainStep::evaluateSteps (GetParam(),
+                                  k,
+                                  m,
+                                  input.data(),
+                                  release.data(),
+                                  control.data(),
+                                  gainCell.data(),
+                                  pairs);
+        ChainStep::evaluateGain (GetParam(), m, control.data(), exponent.data(), gain.data(), pairs);
+        for (size_t i = 0; i < control.size(); ++i)
+        {
+            const size_t lane = i % 2, otherLane = i - lane + (1 - lane);
+            const Wide alphaTerm = static_cast<Wide> (m.alpha[lane]) * control[i];
+            const Wide betaTerm = static_cast<Wide> (m.beta[lane]) * control[otherLane];
+            const Wide exact = std::exp (alphaTerm + betaTerm + m.gamma[lane]);
+            const double terms =
+                static_cast<double> (std::fabs (alphaTerm) + std::fabs (betaTerm)) + std::fabs (m.gamma[lane]);
+            const double beyond = relativeError (gainCell[i], exact) - ChainStep::termRoundings * DBL_EPSILON * terms;
+            worst = std::max (worst, beyond);
+            if (gainCell[i] != gain[i])
+                ++shortcuts;
         }
     }
     EXPECT_LE (worst, ChainStep::stepGainRelativeError);
