@@ -36,8 +36,8 @@ namespace ChainKernels
     // kernel. Below softplusSeriesBelow, u = e^t is below 2^-17, and ln(1 + u) is
     // u - u^2 / 2 + u^3 / 3 to within u^4 / 4, far below the rounding: the exp and three
     // operations, much shorter than a piece's table lookup and polynomial. From
-    // softplusIdentityFrom on, ln(1 + e^t) rounds to t itself; from softplusLibraryFrom on, the library's e^t may
-    // overflow, and the library is called.
+    // softplusIdentityFrom on, ln(1 + e^t) rounds to t itself; from softplusLibraryFrom on,
+    // the library's e^t may overflow, and the library is called.
     constexpr double softplusSkipBelow = -37.0;
     constexpr double softplusSeriesBelow = -12.0;
     constexpr double softplusIdentityFrom = 34.0;

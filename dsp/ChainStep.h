@@ -30,6 +30,12 @@ namespace ChainStep
 
     using ChainKernels::larger;
 
+    // Each lane holds the other lane's value: the other channel's.
+    inline __attribute__ ((always_inline)) Vec2 otherLanes (Vec2 x) noexcept
+    {
+        return __builtin_shuffle (x, Bits2 { 1, 0 });
+    }
+
     // What a run keeps fixed.
     struct Constants
     {
@@ -84,7 +90,7 @@ namespace ChainStep
     inline __attribute__ ((always_inline))
     Vec2 gainOf (const Smoothed& m, Vec2 control, Vec2* exponentOut = nullptr) noexcept
     {
-        const Vec2 other = __builtin_shuffle (control, Bits2 { 1, 0 });
+        const Vec2 other = otherLanes (control);
         const Vec2 exponent = m.alpha * control + (m.beta * other + m.gamma);
         if (exponentOut != nullptr)
             *exponentOut = exponent;
@@ -157,7 +163,7 @@ namespace ChainStep
                                                               Vec2 gainOfRest, State& s) noexcept
     {
         const Vec2 control = sp * k.currentStep + rest;
-        const Vec2 spOther = __builtin_shuffle (sp, Bits2 { 1, 0 });
+        const Vec2 spOther = otherLanes (sp);
         const Vec2 delta = (m.alpha * k.currentStep) * sp + (m.beta * k.currentStep) * spOther;
         const Vec2 delta2 = delta * delta;
         const Bits2 floored = (rest < k.stateFloor) | (control < k.stateFloor);
