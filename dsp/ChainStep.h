@@ -6,13 +6,15 @@
 // engine's; they are grouped so that the few operations that wait for the previous step's
 // gain come last:
 //   t = ((r - q) - kneeOffset) kneeSharpness with q = ((slope max(x, 0) - r) + (x - r)) dg
-//   + (bias - r) bs and x = a g (g > 0) is t = g P + Q, P from the input alone and Q from
-//   the control state, both ready before g;
+//   + (bias - r) bs, r = ratio control and x = a g (g > 0) is t = g P + Q, P from the input
+//   alone and Q = ratio controlSlope control + controlOffset, one multiply-add from the
+//   control state, both ready before g;
 //   the control step takes the softplus times attack and current scale in one multiply-add;
 //   the gain exponent ((mean - v) link + v) gs with v = control cs + gain is, per channel,
 //   alpha control + beta (the other channel's control) + gamma;
 //   after a softplus, the gain is that of the control without it times e^delta, delta the
-//   softplus's part of the exponent (see takeSoftplus).
+//   softplus's part of the exponent (see takeSoftplus); where e^delta is 1 + delta, the
+//   softplus of each lane takes one multiply-add to the gain.
 // This rounds differently from the equations as written, by a few units in the last place
 // of each step; the loop stays as close to them as a rounding of its own would.
 
@@ -39,7 +41,7 @@ namespace ChainStep
     // What a run keeps fixed.
     struct Constants
     {
-        Vec2 rectifierSlope, inputScale, ratioOffset, biasScale, detectorBias, doubledGain, kneeSharpness;
+        Vec2 rectifierSlope, inputScale, controlSlope, controlOffset;
         Vec2 releaseCoeff, releaseCouplingCoeff, attackCouplingCoeff, currentStep, stateFloor;
     };
 
@@ -51,11 +53,8 @@ namespace ChainStep
     {
         return { both (rectifierSlope),
                  both (-detectorGain * kneeSharpness),
-                 both (kneeOffset),
-                 both (biasScale),
-                 both (detectorBias),
-                 both (detectorGain + detectorGain),
-                 both (kneeSharpness),
+                 both (((1.0 + biasScale) + (detectorGain + detectorGain)) * kneeSharpness),
+                 both (-(kneeOffset + detectorBias * biasScale) * kneeSharpness),
                  both (releaseCoeff),
                  both (releaseCouplingCoeff),
                  both (attackCouplingCoeff),
@@ -170,7 +169,14 @@ namespace ChainStep
         s.control = larger (control, k.stateFloor);
         constexpr double limit = series ? linearDeltaLimit : pieceDeltaLimit;
         if (__builtin_expect (ChainKernels::maskBits (floored | (delta2 > both (limit * limit))) == 0, 1))
-            s.gainCell = (series ? expMinusOneLinear (delta) : expMinusOneSmall (delta)) * gainOfRest + gainOfRest;
+        {
+            // gainOfRest (1 + delta), with delta's two terms taken one after the other.
+            if (series)
+                s.gainCell = (gainOfRest * (m.alpha * k.currentStep)) * sp
+                    + ((gainOfRest * (m.beta * k.currentStep)) * spOther + gainOfRest);
+            else
+                s.gainCell = expMinusOneSmall (delta) * gainOfRest + gainOfRest;
+        }
         else if (series
                  && ChainKernels::maskBits (floored | (delta2 > both (seriesDeltaLimit * seriesDeltaLimit))) == 0)
             s.gainCell = expMinusOneTiny (delta) * gainOfRest + gainOfRest;
@@ -181,9 +187,7 @@ namespace ChainStep
     inline __attribute__ ((always_inline)) void step (const Constants& k, const Smoothed& m, Vec2 inputTermOfStep,
                                                       State& s) noexcept
     {
-        const Vec2 r = m.ratio * s.control;
-        const Vec2 controlTerm =
-            ((r - k.ratioOffset) - ((k.detectorBias - r) * k.biasScale - r * k.doubledGain)) * k.kneeSharpness;
+        const Vec2 controlTerm = (m.ratio * k.controlSlope) * s.control + k.controlOffset;
         const Vec2 t = s.gainCell * inputTermOfStep + controlTerm;
 
         // Where both lanes skip the softplus (exactly 0 there), the branch lets the rest of

@@ -20,16 +20,6 @@ namespace DetectorChain
         using ChainStep::both;
         using Smoothed = KQ3TarnixDsp::Smoothed;
 
-        // The product rounded on its own, never fused into the addition that follows: the
-        // smoothing must step exactly as the engine's test of whether it has settled does.
-        inline __attribute__ ((always_inline)) double unfused (double product) noexcept
-        {
-#if defined(__x86_64__) || defined(__i386__)
-            asm("" : "+x"(product));
-#endif
-            return product;
-        }
-
         template <int channels, int phases>
         inline __attribute__ ((always_inline)) void chainRun (const Settings& s, double* values, bool settled,
                                                               State& state, const Signals& io, int count) noexcept
@@ -77,8 +67,10 @@ namespace DetectorChain
             {
                 if (! settled)
                 {
+                    // The product rounded on its own: the smoothing must step exactly as the
+                    // engine's test of whether it has settled does.
                     for (int j = 0; j < KQ3TarnixDsp::numSmoothedValues; ++j)
-                        values[j] = unfused ((s.targets[j] - values[j]) * s.smoothingCoeff) + values[j];
+                        values[j] = SimdDispatch::opaque ((s.targets[j] - values[j]) * s.smoothingCoeff) + values[j];
                     smoothedK = smoothedNow();
                     powerK = values[Smoothed::power];
                     limitK = values[Smoothed::limit];
@@ -97,7 +89,8 @@ namespace DetectorChain
                     const Vec2 a { main[at], main[last * inputChannel + at] };
                     const Vec2 o = ((g * a - a) * limitK + a) * outputK;
                     const Vec2 y = lowPassB0 * o + lowPass;
-                    lowPass = lowPassB1 * o - lowPassA1 * y;
+                    // b1 o apart, so that the multiply-add left takes a1 y, which waits for y.
+                    lowPass = SimdDispatch::opaque (lowPassB1 * o) - lowPassA1 * y;
                     wet[p * wetRowLength + k] = y[0];
                     if (channels == 2)
                         wet[wetChannel + p * wetRowLength + k] = y[1];

@@ -32,6 +32,17 @@ namespace SimdDispatch
         std::memcpy (p, &v, sizeof (Vec));
     }
 
+    // The value as computed, hidden from the optimiser: it can neither fuse a product into the
+    // addition that takes it nor load a value again for each of its uses.
+    template <typename T>
+    inline __attribute__ ((always_inline)) T opaque (T value) noexcept
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        asm("" : "+x"(value));
+#endif
+        return value;
+    }
+
     // Wide is the vector type of the AVX2 paths: the filters take four lanes there, the
     // detector chain keeps two.
     template <typename Stage, typename Wide, typename... Args>

@@ -62,7 +62,8 @@ namespace SimdKernels
 #pragma GCC unroll 16
                 for (int v = 0; v < vectors; ++v)
                 {
-                    lower[v] = load<Vec> (newest + v * lanes - t);
+                    // Loaded once for the two sums that take it.
+                    lower[v] = opaque (load<Vec> (newest + v * lanes - t));
                     next[v] = load<Vec> (newest + v * lanes - (hostOrder - 1 - t));
                 }
                 const double tap0 = taps[t];
