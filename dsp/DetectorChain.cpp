@@ -60,8 +60,11 @@ namespace DetectorChain
             };
             // Settled, the values are those of the whole run.
             ChainStep::Smoothed smoothedK = smoothedNow();
-            double powerK = values[Smoothed::power], limitK = values[Smoothed::limit],
-                   outputK = values[Smoothed::output];
+            // o = ((g a - a) limit + a) output is g (a gainShare) + a dryShare, one multiply-add
+            // after g, whose wait it would otherwise lengthen by three operations.
+            const auto gainShareOf = [values] { return values[Smoothed::limit] * values[Smoothed::output]; };
+            const auto dryShareOf = [values] { return (1.0 - values[Smoothed::limit]) * values[Smoothed::output]; };
+            double powerK = values[Smoothed::power], gainShareK = gainShareOf(), dryShareK = dryShareOf();
 
             for (int k = 0; k < count; ++k)
             {
@@ -73,8 +76,8 @@ namespace DetectorChain
                         values[j] = SimdDispatch::opaque ((s.targets[j] - values[j]) * s.smoothingCoeff) + values[j];
                     smoothedK = smoothedNow();
                     powerK = values[Smoothed::power];
-                    limitK = values[Smoothed::limit];
-                    outputK = values[Smoothed::output];
+                    gainShareK = gainShareOf();
+                    dryShareK = dryShareOf();
                 }
                 power[k] = powerK;
 
@@ -87,7 +90,7 @@ namespace DetectorChain
 
                     const Vec2 g = chain.gainCell;
                     const Vec2 a { main[at], main[last * inputChannel + at] };
-                    const Vec2 o = ((g * a - a) * limitK + a) * outputK;
+                    const Vec2 o = g * (a * gainShareK) + a * dryShareK;
                     const Vec2 y = lowPassB0 * o + lowPass;
                     // b1 o apart, so that the multiply-add left takes a1 y, which waits for y.
                     lowPass = SimdDispatch::opaque (lowPassB1 * o) - lowPassA1 * y;
