@@ -132,7 +132,8 @@ namespace ChainStep
     constexpr double seriesDeltaLimit = 0x1p-18;
     constexpr double pieceDeltaLimit = 0x1p-7;
 
-    // e^delta - 1 for |delta| <= linearDeltaLimit: delta.
+    // e^delta - 1 for |delta| <= linearDeltaLimit: delta. The series tier takes it expanded
+    // into delta's two terms (see takeSoftplus).
     inline __attribute__ ((always_inline)) Vec2 expMinusOneLinear (Vec2 delta) noexcept { return delta; }
 
     // e^delta - 1 for |delta| <= seriesDeltaLimit: delta + delta^2 / 2.
@@ -170,7 +171,8 @@ namespace ChainStep
         constexpr double limit = series ? linearDeltaLimit : pieceDeltaLimit;
         if (__builtin_expect (ChainKernels::maskBits (floored | (delta2 > both (limit * limit))) == 0, 1))
         {
-            // gainOfRest (1 + delta), with delta's two terms taken one after the other.
+            // gainOfRest (1 + expMinusOneLinear (delta)), with delta's two terms taken one
+            // after the other.
             if (series)
                 s.gainCell = (gainOfRest * (m.alpha * k.currentStep)) * sp
                     + ((gainOfRest * (m.beta * k.currentStep)) * spOther + gainOfRest);
